@@ -1,0 +1,45 @@
+#include "playback/PlayerControl.h"
+
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+QHash<QString, QPointer<PlayerControl>>& consoles() {
+    static QHash<QString, QPointer<PlayerControl>> registry;
+    return registry;
+}
+} // namespace
+
+PlayerControl::PlayerControl(QWidget* parent) : QWidget(parent) {}
+
+PlayerControl::~PlayerControl() {
+    if (!consoleName.isEmpty() && consoles().value(consoleName) == this)
+        consoles().remove(consoleName);
+}
+
+void PlayerControl::setConsole(const QString& name) {
+    if (!consoleName.isEmpty() && consoles().value(consoleName) == this)
+        consoles().remove(consoleName);
+    consoleName = name;
+    if (!name.isEmpty())
+        consoles().insert(name, this);
+}
+
+void PlayerControl::mousePressEvent(QMouseEvent* event) {
+    if (!reportsButtons()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const int flags = static_cast<int>(event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        emit lButtonDown(flags, at.x(), at.y());
+    else if (event->button() == Qt::RightButton)
+        emit rButtonDown(flags, at.x(), at.y());
+    event->accept();
+}
+
+PlayerControl* PlayerConsole::find(const QString& name) {
+    return consoles().value(name).data();
+}

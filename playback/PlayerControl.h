@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The player control the main window drives: one clip, its picture (this widget, the
+// "ImageWindow"), and the events the window reacts to. Times are milliseconds, sizes
+// pixels. The position slider and the status bar follow the control that shares their
+// console name (PlayerConsole).
+class PlayerControl : public QWidget {
+    Q_OBJECT
+public:
+    // Play states as the window sees them; the values in between are transitional.
+    enum PlayState {
+        Stopped = 0,
+        Contacting = 1,
+        Buffering = 2,
+        Playing = 3,
+        Paused = 4,
+        Seeking = 5,
+    };
+
+    // Error severities: below General the program closes itself.
+    enum Severity {
+        Panic = 0,
+        Severe = 1,
+        Critical = 2,
+        General = 3,
+        Warning = 4,
+        Notice = 5,
+        Informational = 6,
+        Debug = 7,
+    };
+
+    explicit PlayerControl(QWidget* parent = nullptr);
+    ~PlayerControl() override;
+
+    // "file://" + path or an http URL; with AutoStart on, setting it opens and plays.
+    virtual void setSource(const QString& source) = 0;
+    virtual QString source() const = 0;
+    virtual void setAutoStart(bool on) = 0;
+
+    void setConsole(const QString& name);
+    QString console() const { return consoleName; }
+    void setControls(const QString& controls) { controlsName = controls; }
+    QString controls() const { return controlsName; }
+
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual int getPlayState() const = 0;
+    virtual int getPosition() const = 0;
+    virtual void setPosition(int ms) = 0;
+    virtual int getLength() const = 0;
+    virtual bool cannotSeek() const = 0;
+    virtual QString getTitle() const = 0;
+    virtual int getClipWidth() const = 0;
+    virtual int getClipHeight() const = 0;
+    virtual void enterFullScreen() = 0;
+    virtual void leaveFullScreen() = 0;
+    virtual bool isEngineReady() const = 0;
+    virtual int getLastErrorSeverity() const = 0;
+    virtual void showPlayerAbout(QWidget* owner) = 0;
+    virtual void showPlayerPreferences(QWidget* owner) = 0;
+
+    // Init switches 1 and 2 off and 3 on make the control report button presses on the
+    // picture and keep no menu of its own.
+    void setInitSwitch1(bool on) { initSwitch[0] = on; }
+    void setInitSwitch2(bool on) { initSwitch[1] = on; }
+    void setInitSwitch3(bool on) { initSwitch[2] = on; }
+    bool reportsButtons() const { return !initSwitch[0] && !initSwitch[1] && initSwitch[2]; }
+
+signals:
+    void clipOpened(const QString& shortClipName, const QString& url);
+    void clipClosed();
+    void playStateChange(int newState);
+    void errorMessage(int severity, int rmaCode, int userCode, const QString& userString,
+                      const QString& moreInfoUrl, const QString& errorString);
+    void lButtonDown(int flags, int x, int y);
+    void rButtonDown(int flags, int x, int y);
+    // For the position slider and status bar sharing this console.
+    void positionChanged(int ms);
+    void lengthChanged(int ms);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString consoleName;
+    QString controlsName;
+    bool initSwitch[3] = {true, true, false};
+};
+
+// Finds the control that holds a console name, so a slider or status bar created with
+// the same name follows its clip.
+namespace PlayerConsole {
+PlayerControl* find(const QString& name);
+}

@@ -1,0 +1,50 @@
+#include "FakePlayer.h"
+
+void FakePlayer::setSource(const QString& source) {
+    currentSource = source;
+    sources << source;
+}
+
+void FakePlayer::play() {
+    calls << "play";
+}
+
+void FakePlayer::pause() {
+    calls << "pause";
+}
+
+void FakePlayer::stop() {
+    calls << "stop";
+}
+
+void FakePlayer::setPosition(int ms) {
+    position = ms;
+    calls << QString("seek:%1").arg(ms);
+}
+
+void FakePlayer::enterFullScreen() {
+    fullScreen = true;
+    calls << "enterFullScreen";
+}
+
+void FakePlayer::leaveFullScreen() {
+    fullScreen = false;
+    calls << "leaveFullScreen";
+}
+
+void FakePlayer::openClip(const QString& url, const QString& clipTitle, int width, int height) {
+    title = clipTitle;
+    clipWidth = width;
+    clipHeight = height;
+    emit clipOpened(url.section('/', -1), url);
+}
+
+void FakePlayer::changeState(int newState) {
+    state = newState;
+    emit playStateChange(newState);
+}
+
+void FakePlayer::fail(int severity, const QString& text) {
+    lastSeverity = severity;
+    emit errorMessage(severity, 0, 0, {}, {}, text);
+}

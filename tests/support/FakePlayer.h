@@ -1,0 +1,56 @@
+#pragma once
+
+#include "playback/PlayerControl.h"
+
+#include <QStringList>
+
+// A player control that plays nothing: it records what the window asked of it and lets
+// a test raise the control's events with whatever values it needs.
+class FakePlayer : public PlayerControl {
+    Q_OBJECT
+public:
+    explicit FakePlayer(QWidget* parent = nullptr) : PlayerControl(parent) {}
+
+    void setSource(const QString& source) override;
+    QString source() const override { return currentSource; }
+    void setAutoStart(bool on) override { autoStart = on; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    int getPlayState() const override { return state; }
+    int getPosition() const override { return position; }
+    void setPosition(int ms) override;
+    int getLength() const override { return length; }
+    bool cannotSeek() const override { return noSeek; }
+    QString getTitle() const override { return title; }
+    int getClipWidth() const override { return clipWidth; }
+    int getClipHeight() const override { return clipHeight; }
+    void enterFullScreen() override;
+    void leaveFullScreen() override;
+    bool isEngineReady() const override { return engineReady; }
+    int getLastErrorSeverity() const override { return lastSeverity; }
+    void showPlayerAbout(QWidget*) override { calls << "about"; }
+    void showPlayerPreferences(QWidget*) override { calls << "preferences"; }
+
+    // Raise the control's events as the engine would.
+    void openClip(const QString& url, const QString& clipTitle = {}, int width = 0,
+                  int height = 0);
+    void closeClip() { emit clipClosed(); }
+    void changeState(int newState);
+    void fail(int severity, const QString& text);
+
+    QString currentSource;
+    QStringList sources; // every Source set, in order
+    QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
+    bool autoStart = false;
+    int state = Stopped;
+    int position = 0;
+    int length = 0;
+    bool noSeek = false;
+    QString title;
+    int clipWidth = 0;
+    int clipHeight = 0;
+    bool engineReady = true;
+    int lastSeverity = General;
+    bool fullScreen = false;
+};

@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <clocale>
+#include <gtest/gtest.h>
+
+// Unit and widget tests run on the offscreen platform; end-to-end tests start the real
+// binary on the X server of scripts/test and only need Qt for processes and events.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("PELMOR_TEST_ON_X"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}

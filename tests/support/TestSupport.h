@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testing_support {
+
+// Path of a file made by scripts/make-fixtures.
+QString fixture(const QString& name);
+// The built pelmor executable.
+QString pelmorBinary();
+
+// Runs the event loop until done() holds or the time runs out; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Runs the event loop for a while.
+void spin(int ms);
+
+// A private config and runtime folder for a real pelmor process, so tests running at
+// the same time never share a settings file or a single-instance lock.
+struct ProcessHome {
+    QTemporaryDir dir;
+    QString configDir() const { return dir.path() + "/config"; }
+    QString runtimeDir() const { return dir.path() + "/runtime"; }
+    ProcessHome();
+    QProcessEnvironment environment() const;
+};
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testing_support
