@@ -33,8 +33,7 @@ public:
     void showPlayerPreferences(QWidget*) override { calls << "preferences"; }
 
     // Raise the control's events as the engine would.
-    void openClip(const QString& url, const QString& clipTitle = {}, int width = 0,
-                  int height = 0);
+    void openClip(const QString& url, const QString& clipTitle = {}, int width = 0, int height = 0);
     void closeClip() { emit clipClosed(); }
     void changeState(int newState);
     void fail(int severity, const QString& text);

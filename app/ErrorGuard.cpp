@@ -1,0 +1,24 @@
+#include "app/ErrorGuard.h"
+
+#include "app/MessageBoxes.h"
+#include "app/PelmorError.h"
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + '.';
+    return message;
+}
+
+bool runGuarded(MessageBoxes& boxes, QWidget* owner, const std::function<void()>& handler) {
+    QString message;
+    try {
+        handler();
+        return true;
+    } catch (const PelmorError& error) {
+        message = error.text();
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    }
+    boxes.error(owner, errorBoxText(message), QStringLiteral("Pelmor"));
+    return false;
+}

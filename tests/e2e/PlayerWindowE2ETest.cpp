@@ -1,0 +1,69 @@
+#include "TestSupport.h"
+#include "XDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+const QStringList kKeysInFileOrder = {
+    "Iti",     "List",  "Tugi",   "Tmae",    "Left",     "Top",     "ListWid",
+    "ExtList", "Rep",   "Baihen", "Bairitu", "Volum",    "Static1", "Static2",
+    "Sta1W",   "Sta1H", "Sta2W",  "Sta2H",   "Capture",  "CapStr",  "CapName",
+    "MixNo",   "Loop",  "LoopEX", "FoldDlg", "FoldName", "FoldOn"};
+
+QStringList keysOf(const QString& ini) {
+    QStringList keys;
+    for (const QString& line : ini.split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0 && !line.startsWith(';'))
+            keys << line.left(equals).trimmed();
+    }
+    return keys;
+}
+
+TEST(PlayerWindow, ShowsThePictureOfItsArgumentAndSavesEverySettingAtExit) {
+    ProcessHome home;
+    PelmorProcess pelmor(home.environment());
+    ASSERT_TRUE(pelmor.start({fixture("long.rm")}));
+    const QString window = x11::waitForWindow(pelmor.pid());
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Pelmor";
+
+    // The 320 x 240 picture sits at the top of the client area once it plays.
+    bool picture = false;
+    waitUntil(
+        [&] {
+            const QImage shot = x11::grab(window);
+            picture = x11::brightPixels(shot, QRect(0, 0, 320, 100)) > 2000;
+            return picture;
+        },
+        15000);
+    EXPECT_TRUE(picture) << "the picture never showed";
+
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor.waitForExit(), 0);
+
+    const QString ini = QString::fromUtf8(readFile(home.configDir() + "/Pelmor.ini"));
+    QStringList keys = keysOf(ini);
+    ASSERT_GE(keys.size(), kKeysInFileOrder.size()) << ini.toStdString();
+    keys = keys.mid(0, kKeysInFileOrder.size());
+    EXPECT_EQ(keys, kKeysInFileOrder) << ini.toStdString();
+}
+
+TEST(PlayerWindow, StartsWithoutAFileAndSavesWhenTheWindowManagerClosesIt) {
+    ProcessHome home;
+    PelmorProcess pelmor(home.environment());
+    ASSERT_TRUE(pelmor.start());
+    const QString window = x11::waitForWindow(pelmor.pid());
+    ASSERT_FALSE(window.isEmpty());
+    // The window manager's close, as the close box gives it.
+    x11::key(window, "alt+F4");
+    EXPECT_EQ(pelmor.waitForExit(), 0);
+    EXPECT_TRUE(QFile::exists(home.configDir() + "/Pelmor.ini"));
+}
+
+} // namespace
