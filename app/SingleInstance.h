@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running instance per logon. The "mutex" is a lock file held with flock in the per-user
+// runtime folder; the running instance is found through a local socket beside it that only
+// the same user can reach. A second start hands its first argument over and waits until the
+// running instance has handled it.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role { Primary, HandedOver, Dropped };
+    SingleInstance();           // no QApplication needed yet
+    ~SingleInstance() override; // stops listening, releases the lock
+    // Decides before any window exists: Primary (this process holds the lock; then call
+    // listen() once the QApplication exists), HandedOver (the text reached the running
+    // instance and it has finished handling it), Dropped (nothing to talk to). Call once.
+    Role claim(const QByteArray& firstArgument);
+    // Starts taking hand-overs on the event loop; false when this process holds no lock.
+    bool listen();
+
+signals:
+    // Emitted on the GUI thread for each hand-over; the sender waits until every slot
+    // connected to it has returned (so connect with Qt::DirectConnection).
+    void textReceived(const QByteArray& text);
+
+private:
+    struct Peer;
+    bool takeLock();
+    QByteArray socketPath() const;
+    void acceptConnections();
+    void receive(QLocalSocket* socket, Peer& peer);
+
+    QByteArray folder_;
+    int lockFd_ = -1;
+    bool holdsLock_ = false;
+    QLocalServer* server_ = nullptr;
+};
