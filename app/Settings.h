@@ -40,6 +40,8 @@ struct Settings {
     QString AudioDevice = "auto";
     bool HwDec = false;
     int NetCache = 10; // seconds of network read-ahead
+
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // Reads every key, in file order, each with its default; a missing file gives defaults.

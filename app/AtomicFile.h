@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file at path with contents so that readers see either the old file or the
+// new one, never a partial write: a temporary file beside it is written, synced and renamed
+// over it. An existing file keeps its permission bits; a symbolic link stays a link and its
+// target is replaced. Returns false (leaving the old file as it was) when any step fails.
+bool replaceFileAtomically(const QString& path, const QByteArray& contents);
