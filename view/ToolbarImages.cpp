@@ -1,0 +1,77 @@
+#include "view/ToolbarImages.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <array>
+
+// The resources live in a static library: nothing else references them, so they are
+// registered here before the first use. Q_INIT_RESOURCE must not be used inside a namespace.
+static void ensureResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(pelmor);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+QPixmap render(const QString& resource, int size) {
+    ensureResources();
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid())
+        return {};
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return QPixmap::fromImage(image);
+}
+
+// Drawn at both sizes so the icon stays sharp on screens with a device pixel ratio of 2.
+QIcon svgIcon(const QString& resource, int size) {
+    QIcon icon;
+    for (const int pixels : {size, 2 * size}) {
+        const QPixmap pixmap = render(resource, pixels);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+QList<QIcon> toolbarImages() {
+    static const std::array<const char*, 12> files = {
+        "00-play",        "01-pause",
+        "02-stop",        "03-next",
+        "04-previous",    "05-always-on-top",
+        "06-repeat-one",  "07-repeat-all",
+        "08-folder-list", "09-unknown-document",
+        "10-rewind",      "11-fast-forward",
+    };
+    QList<QIcon> images;
+    for (const char* file : files)
+        images.append(svgIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(file)), 16));
+    return images;
+}
+
+QIcon appIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addPixmap(appIconPixmap(size));
+    return icon;
+}
+
+QPixmap appIconPixmap(int size) {
+    return render(QStringLiteral(":/icons/pelmor.svg"), size);
+}
+
+QIcon realMediaDocumentIcon() {
+    return svgIcon(QStringLiteral(":/icons/doc-realmedia.svg"), 16);
+}
+
+QIcon mp3DocumentIcon() {
+    return svgIcon(QStringLiteral(":/icons/doc-mp3.svg"), 16);
+}

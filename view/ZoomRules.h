@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+struct Settings;
+
+// Display size modes: 0 own size, 1 x1.5, 2 x2.0, 3 x3.0, 4 x0.5, 5 x2.5, 6 and 7 the fixed
+// sizes, 8 full screen. Any other value (a hand-edited Bairitu) sizes like mode 0.
+inline constexpr int FullScreenMode = 8;
+
+// The smallest video area; a smaller picture is centred in it.
+inline constexpr int MinVideoWidth = 320;
+inline constexpr int MinVideoHeight = 100;
+// Height of Panel4, the control panel below the video area.
+inline constexpr int ControlPanelHeight = 110;
+// Picture sizes and the list width are held below this, so the window stays inside what
+// X11 can map (32767) and no sum overflows.
+inline constexpr int MaxViewExtent = 16000;
+
+// Display size of a clip of natural size naturalWidth x naturalHeight in mode zoomMode; the
+// fixed sizes come from Sta1W/Sta1H and Sta2W/Sta2H unchanged. Halving and the factors 1.5
+// and 2.5 drop the remainder.
+QSize displaySize(int zoomMode, int naturalWidth, int naturalHeight, const Settings& settings);
+
+// The mode the window is laid out for: while full screen, the one saved on entering it.
+int sizingMode(int zoomMode, int savedZoomMode);
+
+// Every size and place SizeHen gives, in the coordinates of each component's parent.
+struct ViewLayout {
+    QSize imageWindow; // RealAudio1, at 0,0 in Panel3
+    QRect panel1;      // left column, in the client area
+    QRect panel2;      // video area, at the top of Panel1
+    QRect panel3;      // picture holder, in Panel2
+    QRect panel4;      // control panel, below Panel2 in Panel1
+    int panel5Width = 0;
+    QRect listBox1; // folder list, right of Panel1
+    // The client area with the folder list hidden or shown.
+    QSize clientSize(bool listShown) const;
+};
+
+// The layout for a picture of width x height while zoomMode is in force. A negative width or
+// height is taken as 0 (no picture in that direction, as a fixed size of 0 gives), and sizes
+// above MaxViewExtent as MaxViewExtent, so no component ever gets a negative or unmappable
+// size. listWid is clamped the same way.
+ViewLayout sizeHenLayout(int width, int height, int zoomMode, int listWid);
+
+// Label1's text for the mode; none for full screen and values outside 0 to 7 (the label keeps
+// its text).
+std::optional<QString> zoomCaption(int zoomMode);
+
+// The rows of size items (visible menu item, right-click item, hidden shortcut item): Orig is
+// MenuOrig/POrig1/mm10, Wid1 is MenuWid1/PWide1/mm15, ..., Kotei2 is MenuKotei2/PKotei2/mmk2.
+// The value of each row is the mode it selects.
+enum class ZoomRow { Orig, Wid1, Wid2, Wid3, Wid4, Wid5, Kotei1, Kotei2 };
+
+// The row disabled while the mode is in force; none for full screen and out-of-range values.
+std::optional<ZoomRow> disabledZoomRow(int zoomMode);
+
+// What a right click on the picture does: the menu opens only when the latch is not set, and
+// the latch is set either way.
+struct RightClickDecision {
+    bool showMenu;
+    bool popupLatch;
+};
+RightClickDecision rightClickOnPicture(bool popupLatch);
