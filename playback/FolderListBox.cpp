@@ -1,0 +1,184 @@
+#include "playback/FolderListBox.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int rowHeight = 16;
+constexpr int pictureSize = 16;
+const QColor currentColor(255, 0, 0);
+const QColor entryColor(255, 255, 0);
+
+enum Role { IsCurrentRole = Qt::UserRole + 1, PictureRole };
+
+class FolderListDelegate : public QStyledItemDelegate {
+public:
+    explicit FolderListDelegate(FolderListBox* box) : QStyledItemDelegate(box), box(box) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {pictureSize, rowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QRect rect = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(rect,
+                          selected ? option.palette.brush(QPalette::Highlight) : QBrush(Qt::black));
+        const auto kind = static_cast<ListPicture>(index.data(PictureRole).toInt());
+        painter->drawPixmap(QRect(rect.topLeft(), QSize(pictureSize, pictureSize)),
+                            box->picture(kind));
+        painter->setFont(option.font);
+        painter->setPen(index.data(IsCurrentRole).toBool() ? currentColor : entryColor);
+        const QRect textRect = rect.adjusted(20, 2, 0, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(QPalette::Highlight);
+            box->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, box);
+        }
+    }
+
+private:
+    FolderListBox* box;
+};
+
+} // namespace
+
+int FolderListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(names.size());
+}
+
+QVariant FolderListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= names.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return names[index.row()];
+    case IsCurrentRole:
+        return index.row() == current;
+    case PictureRole:
+        return int(listPictureFor(names[index.row()]));
+    default:
+        return {};
+    }
+}
+
+void FolderListModel::setEntries(const QStringList& entries) {
+    beginResetModel();
+    names = entries;
+    endResetModel();
+}
+
+void FolderListModel::setCurrentEntry(int k) {
+    const int old = current;
+    current = k;
+    const auto announce = [this](int row) {
+        if (row < 0 || row >= names.size())
+            return;
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed, {IsCurrentRole});
+    };
+    announce(old);
+    if (k != old)
+        announce(k);
+}
+
+FolderListBox::FolderListBox(QWidget* parent)
+    : QListView(parent), listModel(new FolderListModel(this)) {
+    setModel(listModel);
+    setItemDelegate(new FolderListDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The program scrolls the list itself (two entries above the current one).
+    setAutoScroll(false);
+    // Clicks may focus it, the Tab key never does.
+    setFocusPolicy(Qt::ClickFocus);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+    QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    listFont.setPixelSize(12);
+    setFont(listFont);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit entryClicked(index.row()); });
+}
+
+void FolderListBox::setPictures(const QIcon& realMedia, const QIcon& mp3, const QIcon& unknown) {
+    const QSize size(pictureSize, pictureSize);
+    const qreal ratio = devicePixelRatioF();
+    pictures[int(ListPicture::RealMedia)] = realMedia.pixmap(size, ratio);
+    pictures[int(ListPicture::Mp3)] = mp3.pixmap(size, ratio);
+    pictures[int(ListPicture::Unknown)] = unknown.pixmap(size, ratio);
+    viewport()->update();
+}
+
+QPixmap FolderListBox::picture(ListPicture kind) const {
+    return pictures[int(kind)];
+}
+
+void FolderListBox::setEntries(const QStringList& entries) {
+    listModel->setEntries(entries);
+    setCurrentEntry(listModel->currentEntry());
+}
+
+int FolderListBox::count() const {
+    return int(listModel->entries().size());
+}
+
+QString FolderListBox::entry(int k) const {
+    return listModel->entries().value(k);
+}
+
+void FolderListBox::setCurrentEntry(int k) {
+    listModel->setCurrentEntry(k);
+    if (k >= 0 && k < count())
+        selectionModel()->setCurrentIndex(listModel->index(k), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clear();
+}
+
+int FolderListBox::currentEntry() const {
+    return listModel->currentEntry();
+}
+
+void FolderListBox::scrollToTop(int top) {
+    if (top >= 0 && top < count())
+        scrollTo(listModel->index(top), QAbstractItemView::PositionAtTop);
+}
+
+void FolderListBox::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>& roles) {
+    // QListView lays out every row again on any change, which costs milliseconds in a big
+    // folder; a new current mark changes no row's size, so only the rows are redrawn.
+    if (roles == QList<int>{IsCurrentRole})
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void FolderListBox::paintEvent(QPaintEvent* event) {
+    // QListView draws every row under the bounding rectangle of the dirty region; the
+    // old and the new current entry are often far apart, so paint each part on its own.
+    for (const QRect& part : event->region()) {
+        QPaintEvent partEvent(part);
+        QListView::paintEvent(&partEvent);
+    }
+}
+
+void FolderListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = currentIndex().row();
+    QListView::keyPressEvent(event);
+    const int after = currentIndex().row();
+    if (after >= 0 && after != before)
+        emit entryClicked(after);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "playback/FolderList.h"
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QListView>
+#include <QPixmap>
+#include <QStringList>
+
+// The entries of ListBox1 and which of them is the current clip.
+class FolderListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setEntries(const QStringList& entries);
+    const QStringList& entries() const { return names; }
+    int currentEntry() const { return current; }
+    // Marks entry k as current and announces only the rows that change look: the old
+    // current entry (while it is still a row) and k.
+    void setCurrentEntry(int k);
+
+private:
+    QStringList names;
+    int current = 0;
+};
+
+// ListBox1: the folder list, yellow names on black with the current clip in red and
+// selected, one 16-pixel row per entry with the file type's picture before the name.
+// Large folders stay cheap: rows have one fixed size and only visible rows are drawn.
+class FolderListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit FolderListBox(QWidget* parent = nullptr);
+
+    // The pictures drawn before .rm-like entries, .mp3-like entries and all others.
+    void setPictures(const QIcon& realMedia, const QIcon& mp3, const QIcon& unknown);
+    QPixmap picture(ListPicture kind) const;
+
+    // Replaces all entries at once; the current mark keeps its position.
+    void setEntries(const QStringList& entries);
+    void clear() { setEntries({}); }
+    int count() const;
+    QString entry(int k) const;
+
+    // Makes entry k the current one (red, selected); repaints the old and the new entry.
+    void setCurrentEntry(int k);
+    int currentEntry() const;
+    // Scrolls so that entry top is the first visible one.
+    void scrollToTop(int top);
+
+    FolderListModel* entriesModel() const { return listModel; }
+
+signals:
+    // An entry was chosen with the mouse or with the keyboard.
+    void entryClicked(int k);
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    FolderListModel* listModel;
+    QPixmap pictures[3];
+};
