@@ -1,6 +1,43 @@
+#include "app/MessageBoxes.h"
+#include "app/PathText.h"
+#include "app/SingleInstance.h"
+#include "app/Unit1.h"
+#include "playback/FileNameCodec.h"
+#include "playback/MpvPlayer.h"
+#include "view/ToolbarImages.h"
+
 #include <QApplication>
+#include <clocale>
 
 int main(int argc, char** argv) {
+    // Decided before any window exists: a second start hands its argument over and ends.
+    const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    SingleInstance instance;
+    if (instance.claim(argument) != SingleInstance::Role::Primary)
+        return 0;
+
     QApplication app(argc, argv);
-    return 0;
+    // The engine refuses to start under a locale whose decimal point is not ".".
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Pelmor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pelmor"));
+    QApplication::setWindowIcon(appIcon());
+    instance.listen();
+
+    QtMessageBoxes boxes;
+    TForm1Services services;
+    services.createPlayer = [](QWidget* parent) -> PlayerControl* { return new MpvPlayer(parent); };
+    services.boxes = &boxes;
+    services.argument = decodeFileName(argument);
+    services.exeDir = withTrailingSeparator(QApplication::applicationDirPath());
+    services.settingsPath = settingsFilePath(services.exeDir);
+
+    TForm1 form(services);
+    // The sender waits until the handler has returned, question included.
+    QObject::connect(
+        &instance, &SingleInstance::textReceived, &form,
+        [&form](const QByteArray& text) { form.guarded([&] { form.WMCopyData(text); }); },
+        Qt::DirectConnection);
+    form.show();
+    return app.exec();
 }

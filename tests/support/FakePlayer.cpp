@@ -48,3 +48,12 @@ void FakePlayer::fail(int severity, const QString& text) {
     lastSeverity = severity;
     emit errorMessage(severity, 0, 0, {}, {}, text);
 }
+
+QStringList FakePlayer::transportCalls() const {
+    QStringList transport;
+    for (const QString& call : calls) {
+        if (call == "play" || call == "pause" || call == "stop")
+            transport << call;
+    }
+    return transport;
+}

@@ -38,6 +38,9 @@ public:
     void changeState(int newState);
     void fail(int severity, const QString& text);
 
+    // The play, pause and stop calls alone, in order.
+    QStringList transportCalls() const;
+
     QString currentSource;
     QStringList sources; // every Source set, in order
     QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...

@@ -16,6 +16,12 @@ QString pelmorBinary() {
     return QStringLiteral(PELMOR_BINARY);
 }
 
+QTemporaryDir mediaFolder() {
+    const QString root = QStringLiteral(PELMOR_FIXTURES) + "/../scratch";
+    QDir().mkpath(root);
+    return QTemporaryDir(root + "/media-XXXXXX");
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();

@@ -13,6 +13,10 @@ QString fixture(const QString& name);
 // The built pelmor executable.
 QString pelmorBinary();
 
+// A temporary folder outside the system's temporary folder: clips there are local files,
+// not streams, so their folder is listed.
+QTemporaryDir mediaFolder();
+
 // Runs the event loop until done() holds or the time runs out; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Runs the event loop for a while.
@@ -32,3 +36,10 @@ QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace testing_support
+
+#include <ostream>
+
+// Lets test failures print Qt texts readably.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

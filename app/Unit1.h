@@ -1,0 +1,231 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "playback/TransportPolicy.h"
+#include "view/ZoomRules.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MessageBoxes;
+class FolderListBox;
+class KeyHook;
+class PlayerControl;
+class PositionSlider;
+class StatusBar;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QIcon;
+
+// What the main window is given from outside, so tests can put fakes in.
+struct TForm1Services {
+    std::function<PlayerControl*(QWidget* parent)> createPlayer;
+    MessageBoxes* boxes = nullptr;
+    QString argument;     // the first command-line argument, or empty
+    QString exeDir;       // with its trailing separator
+    QString settingsPath; // full path of Pelmor.ini
+};
+
+// The main window: the video, the control panel, the folder list, the menus. It owns the
+// run-time state every concern shares; each concern's handlers live in its own folder.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const TForm1Services& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up, in the order the window depends on; the constructor runs it.
+    void FormCreate();
+    void SetupMenusAndControls();
+    // Exit: gives back what it took and writes the settings. Runs once, from closeEvent
+    // or the destructor, whichever comes first.
+    void FormDestroy();
+
+    // Opening media.
+    void OpenSource(const QString& source);
+    bool ConfirmRepeatChange(int ask);
+    void Open1Click();
+    // Text handed over by a second start, and files dropped on the window.
+    void WMCopyData(const QByteArray& text);
+    void WMDropFiles(const QStringList& paths);
+
+    // Transport.
+    void MenuPlayClick();
+    void MenuPlay2Click();
+    void MenuStopClick();
+    void MenuTmae1Click();
+    void MenuTugi1Click();
+    void MenuRep1Click();
+    void MenuRep2Click();
+    void Exit1Click();
+    void Timer1Timer();
+
+    // Winding and the key hook.
+    void ToolButton14MouseDown(Qt::MouseButton button);
+    void ToolButton14MouseUp();
+    void ToolButton15MouseDown(Qt::MouseButton button);
+    void ToolButton15MouseUp();
+    void Timer2Timer();
+    void Timer3Timer();
+    void leaveFullScreenByEsc();
+
+    // Folder list.
+    bool ScanFolder();
+    void FillFolderList();
+    void SelectListItem(int item);
+    void ListBox1Click(int item);
+
+    // Video view.
+    void SizeHen(int width, int height);
+    void ApplyZoom();
+    void MenuOrigClick();
+    void MenuWid1Click();
+    void MenuWid2Click();
+    void MenuWid3Click();
+    void MenuWid4Click();
+    void MenuWid5Click();
+    void MenuKotei1Click();
+    void MenuKotei2Click();
+    void MenuFullClick();
+    void MenuTopWClick();
+    void MenuListClick();
+    void RealAudio1RButtonDown(int flags, int x, int y);
+    void RealAudio1LButtonDown(int flags, int x, int y);
+    void MenuCapt1Click();
+    void CountCaptures();
+
+    // Player events.
+    void RealAudio1ClipOpened(const QString& shortClipName, const QString& url);
+    void RealAudio1ClipClosed();
+    void RealAudio1PlayStateChange(int newState);
+    void RealAudio1ErrorMessage(int severity, int rmaCode, int userCode, const QString& userString,
+                                const QString& moreInfoUrl, const QString& errorString);
+
+    // Runs a handler inside the standard error box guard.
+    bool guarded(const std::function<void()>& handler);
+
+    // --- State shared by the concerns (names as the program has always used) ---
+    Settings settings;
+    QString ExeDir;
+    QString TempDir;
+    QString CurDir;
+    QString CurFile;
+    QStringList ExtNames;
+    QStringList FileList;
+    int ListIndex = 0;
+    int RepeatMode = 0;
+    bool ListSwitch = false;
+    bool StopRequested = false;
+    bool IsStream = false;
+    bool DialogOpen = false;
+    bool PopupLatch = false;
+    int ZoomMode = 0;
+    int SavedZoomMode = 0;
+    int NaturalWidth = 0;
+    int NaturalHeight = 0;
+    int CaptureCount = 0;
+    bool RewindActive = false;
+    bool ForwardActive = false;
+    bool FastWind = false;
+    int ForwardLimit = 0;
+    KeyHook* AppHook = nullptr;
+
+    // --- Components ---
+    QWidget* client = nullptr; // the client area below the menu bar
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QWidget* PanelV1 = nullptr;
+    QWidget* Panel8 = nullptr;
+    QWidget* PanelV2 = nullptr;
+    QLabel* LabelV1 = nullptr;
+    FolderListBox* ListBox1 = nullptr;
+    PlayerControl* RealAudio1 = nullptr;
+    PositionSlider* RealAudio2 = nullptr;
+    StatusBar* RealAudio3 = nullptr;
+
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QToolButton* ToolButton5 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QToolButton* ToolButton7 = nullptr;
+    QToolButton* ToolButton8 = nullptr;
+    QToolButton* ToolButton9 = nullptr;
+    QToolButton* ToolButton14 = nullptr;
+    QToolButton* ToolButton15 = nullptr;
+    QList<QIcon> ImageList1;
+
+    QMenu* File1 = nullptr;
+    QMenu* Show1 = nullptr;
+    QMenu* Opti1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *Open1, *MenuPlay, *MenuStop, *MenuTmae1, *MenuTugi1, *MenuRep1, *MenuRep2, *Exit1;
+    QAction *MenuList, *MenuTopW, *MenuFull, *MenuOrig, *MenuWid2, *MenuWid3, *MenuWid4, *MenuWid1,
+        *MenuWid5, *MenuKotei1, *MenuKotei2;
+    QAction *MenuOpti, *MenuOptR, *MenuHelp, *MenuAbut, *MenuVerR;
+    QAction *MenuPlay2, *mm10, *mm20, *mm30, *mm05, *mm15, *mm25, *mmk1, *mmk2;
+    QAction* MenuCapt1;
+    QAction *PPlay1, *PStop1, *PTmae1, *PTugi1, *PFull1, *POrig1, *PWide2, *PWide3, *PWide4,
+        *PWide1, *PWide5, *PKotei1, *PKotei2;
+
+    QTimer Timer1;
+    QTimer Timer2;
+    QTimer Timer3;
+    QTimer Timer4;
+    QTimer TimerV;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildPanels();
+    void buildToolBar();
+    void buildMenus();
+    void buildPopupMenu();
+    void buildTimers();
+    void createRealAudio1();
+    QAction* menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
+    QAction* hiddenItem(const QString& caption, void (TForm1::*handler)());
+    QToolButton* toolButton(int left, int image, const QString& hint, bool toggle);
+    void connectButton(QToolButton* button, void (TForm1::*handler)());
+    void connectItem(QAction* action, void (TForm1::*handler)());
+    // The window follows its visible contents and cannot be dragged to another size.
+    void fitToContents();
+    void bringToFront();
+    void switchToListItem(int item, bool setCurFile);
+    void switchGuarded(std::optional<int> item);
+    RepeatState repeatState() const;
+    void applyRepeatState(const RepeatState& state);
+    void layOutForNaturalSize();
+    void sizeCommand(int mode);
+    std::array<QAction*, 3> zoomRowItems(ZoomRow row) const;
+    void clearFolderList();
+    void showScreenCursor();
+
+    QPoint cursorSampleA;
+    QPoint cursorSampleB;
+    bool cursorSampleToA = true;
+
+    TForm1Services services;
+    bool destroyed = false;
+};

@@ -1,0 +1,38 @@
+// The main window's folder list: listing the current clip's folder into ListBox1, the
+// current-entry mark, and playing an entry with a click.
+#include "app/Unit1.h"
+#include "playback/FolderList.h"
+#include "playback/FolderListBox.h"
+#include "playback/PlayerControl.h"
+
+bool TForm1::ScanFolder() {
+    FileList = ::ScanFolder(CurDir, CurFile, ExtNames);
+    return true;
+}
+
+void TForm1::FillFolderList() {
+    const FolderListPlacement placement = placeFolderList(FileList, CurFile, ListIndex);
+    ListIndex = placement.listIndex;
+    ListBox1->setEntries(FileList);
+    ListBox1->setCurrentEntry(ListIndex);
+    ListBox1->scrollToTop(placement.top);
+}
+
+void TForm1::SelectListItem(int item) {
+    ListIndex = item;
+    ListBox1->setCurrentEntry(item);
+    ListBox1->scrollToTop(topEntryFor(item));
+}
+
+void TForm1::clearFolderList() {
+    ListBox1->clear();
+}
+
+void TForm1::ListBox1Click(int item) {
+    RealAudio1->setFocus();
+    if (item < 0 || item >= FileList.size())
+        return;
+    ListSwitch = true;
+    RealAudio1->setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
+    SelectListItem(item);
+}

@@ -1,0 +1,107 @@
+#include "playback/KeyHook.h"
+
+#include "app/Unit1.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+bool isSwallowed(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown;
+}
+
+} // namespace
+
+KeyHook::KeyHook(TForm1& form) : QObject(&form), form(form) {}
+
+template <typename Action> void KeyHook::once(bool& latch, Action action) {
+    if (latch)
+        return;
+    latch = true;
+    form.guarded(action);
+}
+
+bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
+    // Every key passes its top-level window exactly once before any widget sees it.
+    const auto type = event->type();
+    if (!watched->isWindowType() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
+        return false;
+    if (form.DialogOpen)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress)
+        return keyDown(*key);
+    // X sends a release before every repeated press: a held key is released only once.
+    if (!key->isAutoRepeat())
+        keyUp(*key);
+    return isSwallowed(key->key());
+}
+
+bool KeyHook::keyDown(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Control:
+        ctrl = true;
+        return false;
+    case Qt::Key_Escape:
+        if (form.ZoomMode == FullScreenMode)
+            once(escLatch, [this] { form.leaveFullScreenByEsc(); });
+        return false;
+    case Qt::Key_Left:
+        once(windKeyLatch, [this] { form.ToolButton14MouseDown(Qt::LeftButton); });
+        return false;
+    case Qt::Key_Right:
+        once(windKeyLatch, [this] { form.ToolButton15MouseDown(Qt::LeftButton); });
+        return false;
+    case Qt::Key_Up:
+        once(prevKeyLatch, [this] { form.MenuTmae1Click(); });
+        return true;
+    case Qt::Key_Down:
+        once(nextKeyLatch, [this] { form.MenuTugi1Click(); });
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The volume keys belong to the mixer, which this build does not drive yet.
+        volumeKeyLatch = true;
+        return true;
+    case Qt::Key_Delete:
+        muteKeyLatch = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void KeyHook::keyUp(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Control:
+        ctrl = false;
+        break;
+    case Qt::Key_Escape:
+        escLatch = false;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        volumeKeyLatch = false;
+        break;
+    case Qt::Key_Left:
+        windKeyLatch = false;
+        form.guarded([this] { form.ToolButton14MouseUp(); });
+        break;
+    case Qt::Key_Right:
+        windKeyLatch = false;
+        form.guarded([this] { form.ToolButton15MouseUp(); });
+        break;
+    case Qt::Key_Down:
+        nextKeyLatch = false;
+        break;
+    case Qt::Key_Up:
+        prevKeyLatch = false;
+        break;
+    case Qt::Key_Delete:
+        muteKeyLatch = false;
+        break;
+    default:
+        break;
+    }
+}

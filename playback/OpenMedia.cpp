@@ -1,0 +1,140 @@
+#include "playback/OpenMedia.h"
+
+#include "app/MessageBoxes.h"
+#include "app/PathText.h"
+#include "app/Settings.h"
+#include "app/Trace.h"
+#include "app/Unit1.h"
+#include "playback/FileNameCodec.h"
+#include "playback/PlayerControl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The texts the user sees, and the patterns behind them: Qt reads patterns out of the
+// text, which would take "*.rm*.ram*.ra" for one pattern, so the two are kept apart.
+const QString kRealMediaFilter = QStringLiteral("RealMedia (*.rm*.ram*.ra)");
+const QString kAllFilesFilter = QStringLiteral("すべてのファイル (*.*)");
+const QStringList kFilterPatterns = {QStringLiteral("RealMedia (*.rm *.ram *.ra)"),
+                                     QStringLiteral("すべてのファイル (*)")};
+
+bool isHttpSource(const QString& source) {
+    return asciiLower(source).contains(QStringLiteral("http://"));
+}
+
+} // namespace
+
+QString openDialogFolder(const Settings& settings, const QString& curDir, const QString& exeDir) {
+    if (settings.FoldOn)
+        return settings.FoldName;
+    if (!curDir.isEmpty())
+        return curDir;
+    if (!settings.FoldName.isEmpty())
+        return settings.FoldName;
+    return exeDir;
+}
+
+bool isStreamSource(const QString& source, const QString& tempDir) {
+    if (isHttpSource(source))
+        return true;
+    return source.contains(QStringLiteral("/Temporary Internet Files/")) ||
+           (!tempDir.isEmpty() && asciiLower(source).contains(tempDir));
+}
+
+QString playerSourceFor(const QString& source) {
+    if (isHttpSource(source))
+        return source;
+    return QStringLiteral("file://") + source;
+}
+
+QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(kFilterPatterns);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    // Patterns match whatever the letter case (the dialog's default), shown as written.
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        types->setItemText(0, kRealMediaFilter);
+        types->setItemText(1, kAllFilesFilter);
+    }
+    return dialog;
+}
+
+void TForm1::OpenSource(const QString& source) {
+    trace(QStringLiteral("open ") + source);
+    IsStream = isStreamSource(source, TempDir);
+    RealAudio1->setSource(playerSourceFor(source));
+    ListSwitch = false;
+}
+
+bool TForm1::ConfirmRepeatChange(int ask) {
+    if (settings.LoopEX) {
+        StopRequested = true;
+        return true;
+    }
+    if (ask == 0)
+        return true;
+    const bool ok = services.boxes->confirm(
+        this, QStringLiteral("リピート再生中です。再生ファイルを変更してもいいですか？"),
+        QStringLiteral("確認 - Pelmor"));
+    if (!ok)
+        return false;
+    RepeatMode = 0;
+    MenuRep1->setChecked(false);
+    MenuRep2->setChecked(false);
+    ToolButton7->setChecked(false);
+    ToolButton8->setChecked(false);
+    return true;
+}
+
+void TForm1::Open1Click() {
+    std::unique_ptr<QFileDialog> dialog(
+        makeOpenDialog(this, openDialogFolder(settings, CurDir, ExeDir)));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    const QString path = dialog->selectedFiles().first();
+    dialog.reset();
+    if (ConfirmRepeatChange(RepeatMode))
+        OpenSource(path);
+}
+
+void TForm1::WMCopyData(const QByteArray& text) {
+    if (ConfirmRepeatChange(RepeatMode))
+        OpenSource(decodeFileName(text));
+    // The sender cannot raise another program's window here, so the window raises itself.
+    bringToFront();
+}
+
+void TForm1::WMDropFiles(const QStringList& paths) {
+    if (paths.isEmpty() || !ConfirmRepeatChange(RepeatMode))
+        return;
+    OpenSource(paths.first());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    // The drop is finished at once; the question, if any, comes after it.
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, paths] { guarded([&] { WMDropFiles(paths); }); });
+}

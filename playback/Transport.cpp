@@ -1,0 +1,179 @@
+// The main window's transport commands and its reactions to the player's events.
+#include "app/MessageBoxes.h"
+#include "app/Unit1.h"
+#include "playback/FolderListBox.h"
+#include "playback/PlayerControl.h"
+#include "playback/TransportPolicy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+void TForm1::MenuPlayClick() {
+    switch (playPauseAction(RealAudio1->getPlayState())) {
+    case PlayPauseAction::Play:
+        RealAudio1->play();
+        StopRequested = false;
+        break;
+    case PlayPauseAction::Pause:
+        RealAudio1->pause();
+        break;
+    case PlayPauseAction::Nothing:
+        break;
+    }
+}
+
+void TForm1::MenuPlay2Click() {
+    if (DialogOpen)
+        return;
+    MenuPlayClick();
+}
+
+void TForm1::MenuStopClick() {
+    StopRequested = true;
+    RealAudio1->stop();
+}
+
+void TForm1::switchToListItem(int item, bool setCurFile) {
+    ListSwitch = true;
+    if (setCurFile)
+        CurFile = FileList.at(item);
+    RealAudio1->setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
+    SelectListItem(item);
+}
+
+void TForm1::switchGuarded(std::optional<int> item) {
+    // A player that fails while switching ends the program in the orderly way, silently.
+    try {
+        if (item)
+            switchToListItem(*item, false);
+    } catch (const std::exception&) {
+        QTimer::singleShot(0, this, &TForm1::close);
+    }
+    RealAudio1->setFocus();
+    PopupLatch = false;
+}
+
+void TForm1::MenuTmae1Click() {
+    switchGuarded(previousItem(ListIndex, FileList.size(), settings.Tmae));
+}
+
+void TForm1::MenuTugi1Click() {
+    switchGuarded(nextItem(ListIndex, FileList.size(), settings.Tugi));
+}
+
+RepeatState TForm1::repeatState() const {
+    return {RepeatMode, MenuRep1->isChecked(), MenuRep2->isChecked(), ToolButton7->isChecked(),
+            ToolButton8->isChecked()};
+}
+
+void TForm1::applyRepeatState(const RepeatState& state) {
+    RepeatMode = state.repeatMode;
+    MenuRep1->setChecked(state.rep1Checked);
+    MenuRep2->setChecked(state.rep2Checked);
+    ToolButton7->setChecked(state.button7Down);
+    ToolButton8->setChecked(state.button8Down);
+}
+
+void TForm1::MenuRep1Click() {
+    applyRepeatState(repeatOneCommand(repeatState()));
+}
+
+void TForm1::MenuRep2Click() {
+    applyRepeatState(repeatAllCommand(repeatState()));
+}
+
+void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
+    const ClipLocation location = splitClipUrl(url);
+    CurFile = location.curFile;
+    CurDir = location.curDir;
+    Label2->setText(titleLine(RealAudio1->getTitle(), CurFile));
+    Label2->adjustSize();
+
+    NaturalWidth = RealAudio1->getClipWidth();
+    NaturalHeight = RealAudio1->getClipHeight();
+    layOutForNaturalSize();
+
+    StopRequested = false;
+    if (IsStream) {
+        FileList.clear();
+        clearFolderList();
+        ListBox1->hide();
+        fitToContents();
+        MenuList->setEnabled(false);
+        ToolButton9->setEnabled(false);
+        if (MenuRep1->isChecked())
+            MenuRep1Click();
+        if (MenuRep2->isChecked())
+            MenuRep2Click();
+    } else {
+        MenuList->setEnabled(true);
+        ToolButton9->setEnabled(true);
+        if (!ListSwitch && ScanFolder())
+            FillFolderList();
+    }
+    ListSwitch = false;
+    bringToFront();
+}
+
+void TForm1::RealAudio1ClipClosed() {
+    const ClipEndDecision decision = clipEndPolicy(
+        {ListSwitch, StopRequested, RepeatMode, int(FileList.size()), ListIndex, settings.Rep});
+    switch (decision.action) {
+    case ClipEndAction::ApplyZoom:
+        ApplyZoom();
+        break;
+    case ClipEndAction::ReplaySame:
+        ListSwitch = true;
+        RealAudio1->play();
+        break;
+    case ClipEndAction::SwitchTo:
+        switchToListItem(decision.item, true);
+        break;
+    case ClipEndAction::EndQuietly:
+        ListSwitch = true;
+        break;
+    }
+    Timer1.stop();
+    showScreenCursor();
+}
+
+void TForm1::RealAudio1PlayStateChange(int newState) {
+    if (const auto buttons = buttonsForPlayState(newState)) {
+        ToolButton1->setEnabled(buttons->play);
+        ToolButton2->setEnabled(buttons->pause);
+        ToolButton3->setEnabled(buttons->stop);
+    }
+    if (newState == PlayerControl::Playing && ZoomMode == 8) {
+        RealAudio1->enterFullScreen();
+        Timer1.start();
+    }
+    PopupLatch = false;
+}
+
+void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
+                                    const QString& errorString) {
+    // The close request comes first; the box is shown while it waits.
+    if (RealAudio1->getLastErrorSeverity() < PlayerControl::General)
+        QTimer::singleShot(0, this, &TForm1::close);
+    services.boxes->inform(this, errorString, QStringLiteral("Error"));
+}
+
+void TForm1::Timer1Timer() {
+    const QPoint at = QCursor::pos();
+    if (cursorSampleToA)
+        cursorSampleA = at;
+    else
+        cursorSampleB = at;
+    cursorSampleToA = !cursorSampleToA;
+    if (cursorSampleA == cursorSampleB && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+void TForm1::showScreenCursor() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,75 @@
+// The main window's rewind and fast forward: the clip is paused and its position stepped
+// from a timer while a wind button or arrow key is held.
+#include "app/Unit1.h"
+#include "playback/FastSeek.h"
+#include "playback/KeyHook.h"
+#include "playback/PlayerControl.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
+    if (RealAudio1->cannotSeek())
+        return;
+    RealAudio1->pause();
+    Timer2.start();
+    RewindActive = true;
+    FastWind = button == Qt::RightButton;
+    ToolButton14->setDown(true);
+}
+
+void TForm1::Timer2Timer() {
+    Timer2.stop();
+    const int step = windStep(AppHook->ctrlDown(), FastWind);
+    RealAudio1->setPosition(rewindTarget(RealAudio1->getPosition(), step));
+    Timer2.start();
+}
+
+void TForm1::ToolButton14MouseUp() {
+    if (!RewindActive)
+        return;
+    Timer2.stop();
+    RealAudio1->play();
+    RewindActive = false;
+    FastWind = false;
+    ToolButton14->setDown(false);
+}
+
+void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
+    if (RealAudio1->cannotSeek())
+        return;
+    ForwardLimit = RealAudio1->getLength();
+    RealAudio1->pause();
+    Timer3.start();
+    ForwardActive = true;
+    FastWind = button == Qt::RightButton;
+    ToolButton15->setDown(true);
+}
+
+void TForm1::Timer3Timer() {
+    Timer3.stop();
+    const int step = windStep(AppHook->ctrlDown(), FastWind);
+    RealAudio1->setPosition(forwardTarget(RealAudio1->getPosition(), ForwardLimit, step));
+    Timer3.start();
+}
+
+void TForm1::ToolButton15MouseUp() {
+    if (!ForwardActive)
+        return;
+    Timer3.stop();
+    RealAudio1->play();
+    ForwardActive = false;
+    FastWind = false;
+    ToolButton15->setDown(false);
+}
+
+void TForm1::leaveFullScreenByEsc() {
+    ZoomMode = SavedZoomMode;
+    RealAudio1->leaveFullScreen();
+    Timer1.stop();
+    showScreenCursor();
+    ApplyZoom();
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(palette);
+}

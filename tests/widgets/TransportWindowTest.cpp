@@ -1,0 +1,200 @@
+#include "WindowFixture.h"
+#include "playback/FolderListBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace testing_support;
+
+namespace {
+
+class Transport : public WindowFixture {
+protected:
+    QString folder;
+    void SetUp() override {
+        start();
+        folder = makeFolder({"a1.rm", "a2.rm", "a3.rm", "notes.txt"});
+    }
+    void openFirst() { openClip(folder + "a1.rm"); }
+    struct Marks {
+        int mode;
+        bool rep1, rep2, button7, button8;
+        bool operator==(const Marks&) const = default;
+    };
+    Marks marks() const {
+        return {form->RepeatMode, form->MenuRep1->isChecked(), form->MenuRep2->isChecked(),
+                form->ToolButton7->isChecked(), form->ToolButton8->isChecked()};
+    }
+};
+
+TEST_F(Transport, RepeatMenusAndButtonsMoveInStepWhicheverIsUsed) {
+    form->MenuRep1->trigger();
+    EXPECT_EQ(marks(), (Marks{1, true, false, true, false}));
+    form->ToolButton8->click();
+    EXPECT_EQ(marks(), (Marks{2, false, true, false, true}));
+    form->ToolButton8->click();
+    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+    form->ToolButton7->click();
+    EXPECT_EQ(marks(), (Marks{1, true, false, true, false}));
+    form->MenuRep1->trigger();
+    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+}
+
+TEST_F(Transport, AnOpenedClipFillsTheTitleLineAndListsItsFolder) {
+    openClip(folder + "a2.rm", 176, 144, "Second");
+    EXPECT_EQ(form->CurDir, folder);
+    EXPECT_EQ(form->CurFile, "a2.rm");
+    EXPECT_EQ(form->Label2->text(), "Second　 （a2.rm）");
+    EXPECT_EQ(form->FileList, (QStringList{"a1.rm", "a2.rm", "a3.rm"}));
+    EXPECT_EQ(form->ListIndex, 1);
+    EXPECT_EQ(form->ListBox1->count(), 3);
+    EXPECT_EQ(form->ListBox1->currentEntry(), 1);
+
+    openClip(folder + "notes.txt", 0, 0);
+    EXPECT_EQ(form->Label2->text(), "nonTitle　　（notes.txt）");
+    EXPECT_EQ(form->FileList, (QStringList{"a1.rm", "a2.rm", "a3.rm", "notes.txt"}));
+}
+
+TEST_F(Transport, AStreamTurnsRepeatOffAndHidesTheListUntilTheUserShowsIt) {
+    form->MenuRep2Click();
+    form->MenuListClick();
+    openFirst();
+    ASSERT_FALSE(form->ListBox1->isHidden());
+
+    form->OpenSource("http://example.com:8080/live.rm");
+    openClip("http://example.com:8080/live.rm", 320, 240, "Live");
+    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+    EXPECT_TRUE(form->ListBox1->isHidden());
+    EXPECT_EQ(form->ListBox1->count(), 0);
+    EXPECT_TRUE(form->FileList.isEmpty());
+    EXPECT_FALSE(form->MenuList->isEnabled() || form->ToolButton9->isEnabled());
+    EXPECT_EQ(form->CurFile, "8080/live.rm");
+    EXPECT_EQ(form->Label2->text(), "Live　 （8080/live.rm）");
+
+    form->OpenSource(folder + "a3.rm");
+    openClip(folder + "a3.rm");
+    EXPECT_TRUE(form->MenuList->isEnabled() && form->ToolButton9->isEnabled());
+    EXPECT_TRUE(form->ListBox1->isHidden());
+    EXPECT_EQ(form->FileList.size(), 3);
+}
+
+TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
+    struct Case {
+        const char* ini;
+        int from;
+        bool next;
+        QString expected; // the Source set, or empty for none
+    };
+    const Case cases[] = {
+        {"", 0, true, "a2.rm"},
+        {"", 2, true, ""},
+        {"[Setting]\nTugi=1\n", 2, true, "a1.rm"},
+        {"", 0, false, ""},
+        {"[Setting]\nTmae=1\n", 0, false, "a3.rm"},
+        {"", 2, false, "a2.rm"},
+    };
+    for (const Case& c : cases) {
+        writeFile(iniPath(), c.ini);
+        start();
+        openClip(folder + QString("a%1.rm").arg(c.from + 1));
+        player->sources.clear();
+        form->PopupLatch = true;
+        if (c.next)
+            form->MenuTugi1Click();
+        else
+            form->MenuTmae1Click();
+        const QStringList expected =
+            c.expected.isEmpty() ? QStringList{} : QStringList{"file://" + folder + c.expected};
+        EXPECT_EQ(player->sources, expected) << c.ini << c.from << c.next;
+        EXPECT_FALSE(form->PopupLatch);
+        if (!c.expected.isEmpty()) {
+            EXPECT_TRUE(form->ListSwitch);
+            EXPECT_EQ(form->ListBox1->currentEntry(), form->ListIndex);
+        }
+    }
+}
+
+TEST_F(Transport, NextWithAnEmptyListAndWrapOnSwitchesNothing) {
+    writeFile(iniPath(), "[Setting]\nTugi=1\nTmae=1\n");
+    start();
+    form->MenuTugi1Click();
+    form->MenuTmae1Click();
+    EXPECT_TRUE(player->sources.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(Transport, RepeatAllWalksTheFolderAndTheListIsNotReadAgain) {
+    form->MenuRep2Click();
+    openFirst();
+    player->sources.clear();
+    for (const char* next : {"a2.rm", "a3.rm", "a1.rm"}) {
+        player->closeClip();
+        ASSERT_EQ(player->sources.last(), "file://" + folder + next);
+        EXPECT_EQ(form->CurFile, next);
+        // A file appearing now must not show up: a switch never lists the folder again.
+        writeFile(folder + "a0.rm", "x");
+        openClip(folder + next);
+        EXPECT_EQ(form->FileList.size(), 3);
+    }
+}
+
+TEST_F(Transport, StopDuringRepeatNeitherRepeatsNorAdvances) {
+    form->MenuRep1Click();
+    openFirst();
+    form->MenuStopClick();
+    EXPECT_TRUE(form->StopRequested);
+    player->closeClip();
+    EXPECT_EQ(player->transportCalls(), QStringList{"stop"});
+    player->state = PlayerControl::Stopped;
+    form->MenuPlayClick();
+    EXPECT_FALSE(form->StopRequested);
+    player->closeClip();
+    EXPECT_EQ(player->transportCalls(), (QStringList{"stop", "play", "play"}));
+}
+
+TEST_F(Transport, PlayStatesSetTheButtons) {
+    struct Case {
+        int state;
+        bool play, pause, stop;
+    };
+    form->ToolButton1->setEnabled(false);
+    const Case cases[] = {{0, true, false, false},
+                          {3, false, true, true},
+                          {1, false, true, true}, // transitional: unchanged
+                          {4, true, false, true}};
+    for (const Case& c : cases) {
+        form->PopupLatch = true;
+        player->changeState(c.state);
+        EXPECT_EQ(form->ToolButton1->isEnabled(), c.play) << c.state;
+        EXPECT_EQ(form->ToolButton2->isEnabled(), c.pause) << c.state;
+        EXPECT_EQ(form->ToolButton3->isEnabled(), c.stop) << c.state;
+        EXPECT_FALSE(form->PopupLatch);
+    }
+}
+
+TEST_F(Transport, PlayerErrorsAreShownAndSevereOnesCloseTheWindow) {
+    form->show();
+    player->fail(PlayerControl::General, "ファイルが見つかりません");
+    EXPECT_EQ(boxes.shown, QStringList{"inform|Error|ファイルが見つかりません"});
+    spin(50);
+    EXPECT_TRUE(form->isVisible());
+
+    player->fail(PlayerControl::Critical, "engine died");
+    spin(50);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(QFile::exists(iniPath())); // the orderly close saves
+}
+
+TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
+    form->MenuRep2Click();
+    openFirst();
+    player->sources.clear();
+    form->ListBox1->entryClicked(2);
+    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a3.rm"});
+    EXPECT_EQ(form->RepeatMode, 2);
+    EXPECT_EQ(form->ListIndex, 2);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+} // namespace

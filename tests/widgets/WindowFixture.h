@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FakeBoxes.h"
+#include "FakePlayer.h"
+#include "TestSupport.h"
+#include "app/PelmorError.h"
+#include "app/Unit1.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// An offscreen main window with a fake player, its own settings file and boxes.
+class WindowFixture : public ::testing::Test {
+protected:
+    void start(const QString& argument = {}, const QByteArray& ini = {}) {
+        if (!ini.isEmpty())
+            testing_support::writeFile(iniPath(), ini);
+        TForm1Services services;
+        services.createPlayer = [this](QWidget* parent) -> PlayerControl* {
+            if (failPlayer)
+                throw PelmorError(QStringLiteral("プレーヤーを作成できません"));
+            player = new FakePlayer(parent);
+            return player;
+        };
+        services.boxes = &boxes;
+        services.argument = argument;
+        services.exeDir = dir.path() + "/";
+        services.settingsPath = iniPath();
+        form = std::make_unique<TForm1>(services);
+    }
+    QString iniPath() const { return dir.path() + "/Pelmor.ini"; }
+
+    // A folder of empty files outside the temporary folder, so it is listed.
+    QString makeFolder(const QStringList& names) {
+        for (const QString& name : names)
+            testing_support::writeFile(media.path() + "/" + name, "x");
+        return media.path() + "/";
+    }
+    // Opens a clip of the folder as the engine would report it.
+    void openClip(const QString& path, int width = 176, int height = 144,
+                  const QString& title = {}) {
+        player->openClip(path, title, width, height);
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir media = testing_support::mediaFolder();
+    FakeBoxes boxes;
+    FakePlayer* player = nullptr;
+    bool failPlayer = false;
+    std::unique_ptr<TForm1> form;
+};

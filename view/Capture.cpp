@@ -1,0 +1,17 @@
+// The main window's frame capture: what the video window shows, into numbered BMP files.
+#include "app/Unit1.h"
+#include "playback/PlayerControl.h"
+#include "view/CaptureFiles.h"
+
+void TForm1::CountCaptures() {
+    CaptureCount = countCaptureEntries(settings.CapStr, settings.CapName);
+}
+
+void TForm1::MenuCapt1Click() {
+    // The video window's own picture at its display size; the idle area before any clip.
+    const QImage shown = RealAudio1->grab().toImage();
+    const int written =
+        writeCaptureFile(shown, settings.CapStr, settings.CapName, CaptureCount + 1);
+    // An existing file was skipped over: count on from the number really written.
+    CaptureCount = written;
+}

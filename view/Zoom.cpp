@@ -1,0 +1,179 @@
+// The main window's display sizes, layout, full screen, always on top, the folder-list
+// switch and the picture's right-click menu.
+#include "app/Unit1.h"
+#include "playback/FolderListBox.h"
+#include "playback/PlayerControl.h"
+#include "playback/PositionSlider.h"
+#include "playback/StatusBar.h"
+#include "view/ZoomRules.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+void setPanelColour(QWidget* panel, const QColor& colour) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+}
+
+} // namespace
+
+std::array<QAction*, 3> TForm1::zoomRowItems(ZoomRow row) const {
+    switch (row) {
+    case ZoomRow::Orig:
+        return {MenuOrig, POrig1, mm10};
+    case ZoomRow::Wid1:
+        return {MenuWid1, PWide1, mm15};
+    case ZoomRow::Wid2:
+        return {MenuWid2, PWide2, mm20};
+    case ZoomRow::Wid3:
+        return {MenuWid3, PWide3, mm30};
+    case ZoomRow::Wid4:
+        return {MenuWid4, PWide4, mm05};
+    case ZoomRow::Wid5:
+        return {MenuWid5, PWide5, mm25};
+    case ZoomRow::Kotei1:
+        return {MenuKotei1, PKotei1, mmk1};
+    case ZoomRow::Kotei2:
+        return {MenuKotei2, PKotei2, mmk2};
+    }
+    return {};
+}
+
+void TForm1::SizeHen(int width, int height) {
+    const ViewLayout layout = sizeHenLayout(width, height, ZoomMode, settings.ListWid);
+    if (RealAudio1)
+        RealAudio1->setGeometry(QRect(QPoint(0, 0), layout.imageWindow));
+    Panel3->setGeometry(layout.panel3);
+    Panel2->setGeometry(layout.panel2);
+    Panel1->setGeometry(layout.panel1);
+    Panel4->setGeometry(layout.panel4);
+    Panel5->resize(layout.panel5Width, Panel5->height());
+    ToolBar1->resize(layout.panel5Width, ToolBar1->height());
+    if (RealAudio2)
+        RealAudio2->resize(layout.panel5Width, RealAudio2->height());
+    if (RealAudio3)
+        RealAudio3->resize(layout.panel5Width, RealAudio3->height());
+    ListBox1->setGeometry(layout.listBox1);
+    fitToContents();
+}
+
+void TForm1::ApplyZoom() {
+    if (ZoomMode != FullScreenMode) {
+        Timer1.stop();
+        PopupLatch = false;
+        if (RealAudio1)
+            RealAudio1->leaveFullScreen();
+        setPanelColour(Panel5, Qt::black);
+        showScreenCursor();
+    }
+    for (ZoomRow row :
+         {ZoomRow::Orig, ZoomRow::Wid1, ZoomRow::Wid2, ZoomRow::Wid3, ZoomRow::Wid4, ZoomRow::Wid5})
+        for (QAction* item : zoomRowItems(row))
+            item->setEnabled(true);
+    if (settings.Static1)
+        for (QAction* item : zoomRowItems(ZoomRow::Kotei1))
+            item->setEnabled(true);
+    if (settings.Static2)
+        for (QAction* item : zoomRowItems(ZoomRow::Kotei2))
+            item->setEnabled(true);
+    if (const auto row = disabledZoomRow(ZoomMode))
+        for (QAction* item : zoomRowItems(*row))
+            item->setEnabled(false);
+}
+
+void TForm1::layOutForNaturalSize() {
+    const QSize size =
+        displaySize(sizingMode(ZoomMode, SavedZoomMode), NaturalWidth, NaturalHeight, settings);
+    SizeHen(size.width(), size.height());
+}
+
+void TForm1::sizeCommand(int mode) {
+    if (ZoomMode == mode)
+        return;
+    ZoomMode = mode;
+    ApplyZoom();
+    const QSize size = displaySize(mode, NaturalWidth, NaturalHeight, settings);
+    SizeHen(size.width(), size.height());
+    if (const auto caption = zoomCaption(mode))
+        Label1->setText(*caption);
+    Label1->adjustSize();
+}
+
+void TForm1::MenuOrigClick() {
+    sizeCommand(0);
+}
+void TForm1::MenuWid1Click() {
+    sizeCommand(1);
+}
+void TForm1::MenuWid2Click() {
+    sizeCommand(2);
+}
+void TForm1::MenuWid3Click() {
+    sizeCommand(3);
+}
+void TForm1::MenuWid4Click() {
+    sizeCommand(4);
+}
+void TForm1::MenuWid5Click() {
+    sizeCommand(5);
+}
+void TForm1::MenuKotei1Click() {
+    sizeCommand(6);
+}
+void TForm1::MenuKotei2Click() {
+    sizeCommand(7);
+}
+
+void TForm1::MenuFullClick() {
+    if (RealAudio1->source().isEmpty())
+        return;
+    if (ZoomMode != FullScreenMode) {
+        SavedZoomMode = ZoomMode;
+        ZoomMode = FullScreenMode;
+        RealAudio1->enterFullScreen();
+        Timer1.start();
+        ApplyZoom();
+        setPanelColour(Panel5, Qt::red);
+    } else {
+        ZoomMode = SavedZoomMode;
+        ApplyZoom();
+    }
+}
+
+void TForm1::MenuTopWClick() {
+    const bool onTop = !MenuTopW->isChecked();
+    // Qt needs the window shown again after the flag changes; it keeps its place.
+    const QPoint at = pos();
+    setAttribute(Qt::WA_ShowWithoutActivating, onTop);
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    move(at);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    MenuTopW->setChecked(onTop);
+    ToolButton6->setChecked(onTop);
+}
+
+void TForm1::MenuListClick() {
+    ListBox1->setVisible(ListBox1->isHidden());
+    fitToContents();
+}
+
+void TForm1::RealAudio1RButtonDown(int, int, int) {
+    const RightClickDecision decision = rightClickOnPicture(PopupLatch);
+    PopupLatch = decision.popupLatch;
+    if (!decision.showMenu)
+        return;
+    PopupMenu1->exec(QCursor::pos());
+    showScreenCursor();
+}
+
+void TForm1::RealAudio1LButtonDown(int, int, int) {
+    RealAudio1->setFocus();
+    PopupLatch = false;
+}
