@@ -1,5 +1,6 @@
 #include "app/Trace.h"
 
+#include <QDateTime>
 #include <QFile>
 
 void trace(const QString& line) {
@@ -7,6 +8,8 @@ void trace(const QString& line) {
     if (path.isEmpty())
         return;
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + '\n').toUtf8());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+        file.write((stamp + ' ' + line + '\n').toUtf8());
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/ErrorGuard.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
+#include "app/Trace.h"
 #include "playback/FileTypeIcon.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
@@ -58,8 +59,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, const QColor&
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     : QMainWindow(parent), services(services) {
     setWindowTitle(QStringLiteral("Pelmor"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
     face.setPixelSize(12);
     setFont(face);
@@ -373,12 +375,17 @@ void TForm1::createRealAudio1() {
     RealAudio1->show();
     connect(RealAudio1, &PlayerControl::clipOpened, this,
             [this](const QString& name, const QString& url) {
+                trace(QStringLiteral("opened ") + url);
                 guarded([&] { RealAudio1ClipOpened(name, url); });
             });
-    connect(RealAudio1, &PlayerControl::clipClosed, this,
-            [this] { guarded([this] { RealAudio1ClipClosed(); }); });
-    connect(RealAudio1, &PlayerControl::playStateChange, this,
-            [this](int state) { guarded([&] { RealAudio1PlayStateChange(state); }); });
+    connect(RealAudio1, &PlayerControl::clipClosed, this, [this] {
+        trace(QStringLiteral("closed"));
+        guarded([this] { RealAudio1ClipClosed(); });
+    });
+    connect(RealAudio1, &PlayerControl::playStateChange, this, [this](int state) {
+        trace(QStringLiteral("state %1").arg(state));
+        guarded([&] { RealAudio1PlayStateChange(state); });
+    });
     connect(RealAudio1, &PlayerControl::lButtonDown, this, [this](int flags, int x, int y) {
         guarded([&] { RealAudio1LButtonDown(flags, x, y); });
     });
@@ -388,6 +395,7 @@ void TForm1::createRealAudio1() {
     connect(RealAudio1, &PlayerControl::errorMessage, this,
             [this](int severity, int rma, int user, const QString& userString,
                    const QString& moreInfo, const QString& text) {
+                trace(QStringLiteral("error %1 ").arg(severity) + text);
                 guarded([&] {
                     RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
                 });

@@ -10,11 +10,13 @@ using namespace testing_support;
 
 namespace {
 
+// A file written from scratch: sections Setting, Option and Mixer, each key appended to its
+// section in the order it is written, so the one Mixer key comes after the Option keys.
 const QStringList kKeysInFileOrder = {
-    "Iti",     "List",  "Tugi",   "Tmae",    "Left",     "Top",     "ListWid",
-    "ExtList", "Rep",   "Baihen", "Bairitu", "Volum",    "Static1", "Static2",
-    "Sta1W",   "Sta1H", "Sta2W",  "Sta2H",   "Capture",  "CapStr",  "CapName",
-    "MixNo",   "Loop",  "LoopEX", "FoldDlg", "FoldName", "FoldOn"};
+    "Iti",     "List",   "Tugi",    "Tmae",     "Left",    "Top",     "ListWid",
+    "ExtList", "Rep",    "Baihen",  "Bairitu",  "Volum",   "Static1", "Static2",
+    "Sta1W",   "Sta1H",  "Sta2W",   "Sta2H",    "Capture", "CapStr",  "CapName",
+    "Loop",    "LoopEX", "FoldDlg", "FoldName", "FoldOn",  "MixNo"};
 
 QStringList keysOf(const QString& ini) {
     QStringList keys;
