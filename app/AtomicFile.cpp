@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 bool writeAll(int fd, const QByteArray& contents) {
     const char* data = contents.constData();
     qsizetype left = contents.size();
@@ -25,6 +23,8 @@ bool writeAll(int fd, const QByteArray& contents) {
     }
     return true;
 }
+
+namespace {
 
 // Opens a new, unused file in folder for writing; the umask applies to its mode.
 int createTemporary(const QString& folder, const QString& name, QByteArray& tempName) {

@@ -8,3 +8,6 @@
 // over it. An existing file keeps its permission bits; a symbolic link stays a link and its
 // target is replaced. Returns false (leaving the old file as it was) when any step fails.
 bool replaceFileAtomically(const QString& path, const QByteArray& contents);
+
+// Writes all of contents to fd, going on after interruptions; false on any failure.
+bool writeAll(int fd, const QByteArray& contents);

@@ -20,9 +20,7 @@ int main(int argc, char** argv) {
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Pelmor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmor"));
     QApplication::setWindowIcon(appIcon());
-    instance.listen();
 
     QtMessageBoxes boxes;
     TForm1Services services;
@@ -38,6 +36,8 @@ int main(int argc, char** argv) {
         &instance, &SingleInstance::textReceived, &form,
         [&form](const QByteArray& text) { form.guarded([&] { form.WMCopyData(text); }); },
         Qt::DirectConnection);
+    // Only now can a hand-over reach the window that handles it.
+    instance.listen();
     form.show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "view/CaptureFiles.h"
 
+#include "app/AtomicFile.h"
+
 #include "app/PelmorError.h"
 
 #include <QBuffer>
@@ -17,21 +19,6 @@ bool isHiddenEntry(const QString& name) {
 
 PelmorError cannotCreate(const QString& path) {
     return PelmorError(QString::fromUtf8("ファイル %1 を作成できません").arg(path));
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
 }
 
 } // namespace

@@ -23,9 +23,11 @@ protected:
     // The sources opened so far, one per OpenSource.
     QStringList opened() const {
         QStringList sources;
+        // Each line is the time, a space and the event.
         for (const QString& line : QString::fromUtf8(readFile(tracePath())).split('\n')) {
-            if (line.startsWith("open "))
-                sources << line.mid(5);
+            const QString event = line.section(' ', 1);
+            if (event.startsWith("open "))
+                sources << event.mid(5);
         }
         return sources;
     }
