@@ -1,0 +1,769 @@
+#include "playback/MpvPlayer.h"
+
+#include "playback/EnginePreferences.h"
+#include "playback/RamFile.h"
+#include "playback/VideoSurface.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+#include <mpv/client.h>
+
+namespace {
+// reply_userdata of observed properties and requests.
+enum Reply : quint64 {
+    NoReply = 0,
+    LoadReply,
+    SeekReply,
+    MpvVersionReply,
+    FfmpegVersionReply,
+    PauseProperty,
+    IdleProperty,
+    CacheProperty,
+    TimeProperty,
+    DurationProperty,
+    SeekableProperty,
+    PathProperty,
+    MediaTitleProperty,
+    FileNameProperty,
+    DeviceListProperty,
+    VideoOutProperty,
+};
+// Replies to the questions asked when a clip has loaded: (serial << 8) | field.
+enum OpenField : quint64 { OpenUrl = 1, OpenName, OpenTitle, OpenWidth, OpenHeight };
+constexpr quint64 openReply(quint64 serial, OpenField field) {
+    return serial << 8 | field;
+}
+
+constexpr int positionIntervalMs = 250;
+constexpr int detailWaitMs = 150;
+constexpr int maxDetailLines = 4;
+
+// The text of a clip that could not be opened, or that stopped playing on an error.
+QString clipErrorText(bool opened, const QString& location, const QString& code,
+                      const QStringList& details) {
+    QString text = (opened ? QStringLiteral("再生を続けられません: %1\n%2")
+                           : QStringLiteral("クリップを開けません: %1\n%2"))
+                       .arg(location, code);
+    for (const QString& line : details)
+        text += QLatin1Char('\n') + line;
+    return text;
+}
+
+QString propertyString(const mpv_event_property& property) {
+    if (property.format != MPV_FORMAT_STRING)
+        return {};
+    return QString::fromUtf8(*static_cast<char**>(property.data));
+}
+
+QList<AudioDevice> deviceList(const mpv_event_property& property) {
+    QList<AudioDevice> devices;
+    if (property.format != MPV_FORMAT_NODE)
+        return devices;
+    const auto* node = static_cast<const mpv_node*>(property.data);
+    if (node->format != MPV_FORMAT_NODE_ARRAY)
+        return devices;
+    for (int i = 0; i < node->u.list->num; ++i) {
+        const mpv_node& entry = node->u.list->values[i];
+        if (entry.format != MPV_FORMAT_NODE_MAP)
+            continue;
+        AudioDevice device;
+        for (int k = 0; k < entry.u.list->num; ++k) {
+            const mpv_node& value = entry.u.list->values[k];
+            if (value.format != MPV_FORMAT_STRING)
+                continue;
+            const QByteArray key = entry.u.list->keys[k];
+            if (key == "name")
+                device.name = QString::fromUtf8(value.u.string);
+            else if (key == "description")
+                device.description = QString::fromUtf8(value.u.string);
+        }
+        if (!device.name.isEmpty())
+            devices << device;
+    }
+    return devices;
+}
+} // namespace
+
+MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions)
+    : PlayerControl(parent), options(engineOptions) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    loadErrorTimer.setSingleShot(true);
+    loadErrorTimer.setInterval(detailWaitMs);
+    connect(&loadErrorTimer, &QTimer::timeout, this, &MpvPlayer::flushLoadError);
+    positionClock.start();
+    if (!startEngine())
+        reportErrorLater(Severe, QStringLiteral("再生エンジンを起動できません"));
+}
+
+// The render context goes first, then the engine, then the widgets.
+MpvPlayer::~MpvPlayer() {
+    surface.reset();
+    if (mpv)
+        mpv_terminate_destroy(mpv);
+    if (fullScreenFrame) {
+        setParent(nullptr);
+        delete fullScreenFrame;
+    }
+}
+
+bool MpvPlayer::startEngine() {
+    mpv = mpv_create();
+    if (!mpv)
+        return false;
+    // Nothing of the user's mpv setup, nor anything from the network, runs inside.
+    static const char* const fixed[][2] = {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+        {"vo", "libmpv"},
+        {"audio-display", "no"}, // cover art is no picture: an MP3 stays audio only
+    };
+    for (const auto& option : fixed)
+        mpv_set_option_string(mpv, option[0], option[1]);
+    for (const auto& [name, value] : engineOptionValues(options))
+        mpv_set_option_string(mpv, name.constData(), value.constData());
+    if (mpv_initialize(mpv) < 0) {
+        mpv_terminate_destroy(mpv);
+        mpv = nullptr;
+        return false;
+    }
+    surface = createVideoSurface(mpv);
+    if (!surface->isReady()) {
+        surface.reset();
+        mpv_terminate_destroy(mpv);
+        mpv = nullptr;
+        return false;
+    }
+    connect(surface.get(), &VideoSurface::frameChanged, this, qOverload<>(&QWidget::update));
+    surface->setSize(size());
+    mpv_request_log_messages(mpv, "error");
+    observeProperties();
+    mpv_get_property_async(mpv, MpvVersionReply, "mpv-version", MPV_FORMAT_STRING);
+    mpv_get_property_async(mpv, FfmpegVersionReply, "ffmpeg-version", MPV_FORMAT_STRING);
+    mpv_set_wakeup_callback(mpv, &MpvPlayer::onWakeup, this);
+    return true;
+}
+
+void MpvPlayer::observeProperties() {
+    const struct {
+        Reply id;
+        const char* name;
+        mpv_format format;
+    } observed[] = {
+        {PauseProperty, "pause", MPV_FORMAT_FLAG},
+        {IdleProperty, "idle-active", MPV_FORMAT_FLAG},
+        {CacheProperty, "paused-for-cache", MPV_FORMAT_FLAG},
+        {TimeProperty, "time-pos", MPV_FORMAT_DOUBLE},
+        {DurationProperty, "duration", MPV_FORMAT_DOUBLE},
+        {SeekableProperty, "seekable", MPV_FORMAT_FLAG},
+        {PathProperty, "path", MPV_FORMAT_STRING},
+        {MediaTitleProperty, "media-title", MPV_FORMAT_STRING},
+        {FileNameProperty, "filename", MPV_FORMAT_STRING},
+        {DeviceListProperty, "audio-device-list", MPV_FORMAT_NODE},
+        {VideoOutProperty, "vo-configured", MPV_FORMAT_FLAG},
+    };
+    for (const auto& property : observed)
+        mpv_observe_property(mpv, property.id, property.name, property.format);
+}
+
+// On an engine thread: only queue the draining on the GUI thread, once per batch.
+void MpvPlayer::onWakeup(void* self) {
+    auto* player = static_cast<MpvPlayer*>(self);
+    if (player->wakeupQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(player, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::drainEvents() {
+    wakeupQueued = false;
+    QPointer<MpvPlayer> self(this);
+    while (self && mpv) {
+        const mpv_event* event = mpv_wait_event(mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        if (!handleEvent(*event))
+            return;
+    }
+}
+
+bool MpvPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        return handlePropertyChange(event);
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        return handleReply(event);
+    case MPV_EVENT_START_FILE:
+        return handleStartFile(static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id);
+    case MPV_EVENT_FILE_LOADED:
+        // The clip opens once the engine has answered what it is; see handleReply.
+        flags.starting = true;
+        openPending = true;
+        ++openSerial;
+        clip = OpenedClip{startingClip(), {}, {}, 0, 0};
+        mpv_get_property_async(mpv, openReply(openSerial, OpenUrl), "path", MPV_FORMAT_STRING);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenName), "filename", MPV_FORMAT_STRING);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenTitle), "media-title",
+                               MPV_FORMAT_STRING);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenWidth), "width", MPV_FORMAT_INT64);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenHeight), "height", MPV_FORMAT_INT64);
+        return true;
+    case MPV_EVENT_END_FILE:
+        return handleEndFile(event);
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (!flags.seeking || seekRepliesPending > 0)
+            return true;
+        flags.seeking = false;
+        return updatePlayState() && emitPosition();
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<mpv_event_log_message*>(event.data);
+        if ((flags.starting || loadErrorPending) && errorLines.size() < maxDetailLines)
+            errorLines << QString::fromUtf8(message->text).trimmed();
+        return true;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        engineDied();
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
+    const auto& property = *static_cast<mpv_event_property*>(event.data);
+    const bool known = property.format != MPV_FORMAT_NONE;
+    const bool flag = property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data);
+    const double number =
+        property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : 0;
+    switch (event.reply_userdata) {
+    case PauseProperty:
+        flags.paused = flag;
+        return updatePlayState();
+    case CacheProperty:
+        flags.buffering = flag;
+        return updatePlayState();
+    case IdleProperty:
+        // The engine sits idle with nothing left to start: forget what was expected.
+        if (flag && loadReplies.isEmpty() && !flags.starting && !flags.open) {
+            queuedEntries.clear();
+            flags.queued = false;
+        }
+        return updatePlayState();
+    case TimeProperty:
+        timePos = known ? number : 0;
+        if (flags.seeking || positionClock.elapsed() < positionIntervalMs)
+            return true;
+        return emitPosition();
+    case DurationProperty: {
+        const int length = known ? static_cast<int>(std::lround(number * 1000)) : 0;
+        if (length == lengthMs)
+            return true;
+        lengthMs = length;
+        QPointer<MpvPlayer> self(this);
+        emit lengthChanged(length);
+        return !self.isNull();
+    }
+    case SeekableProperty:
+        seekable = flag;
+        return true;
+    case PathProperty:
+        enginePath = propertyString(property);
+        return true;
+    case MediaTitleProperty:
+        liveMediaTitle = propertyString(property);
+        return true;
+    case FileNameProperty:
+        liveFileName = propertyString(property);
+        return true;
+    case DeviceListProperty:
+        audioDevices = deviceList(property);
+        return true;
+    case VideoOutProperty:
+        if (surface)
+            surface->setShowing(flag);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool MpvPlayer::handleReply(const mpv_event& event) {
+    const quint64 id = event.reply_userdata;
+    if (id > 0xff) {
+        if (id >> 8 != openSerial || !openPending)
+            return true;
+        const auto& property = *static_cast<mpv_event_property*>(event.data);
+        const bool known = event.error >= 0 && property.format != MPV_FORMAT_NONE;
+        const int number = known && property.format == MPV_FORMAT_INT64
+                               ? static_cast<int>(*static_cast<int64_t*>(property.data))
+                               : 0;
+        switch (id & 0xff) {
+        case OpenUrl:
+            if (known)
+                clip.url = propertyString(property);
+            return true;
+        case OpenName:
+            if (known)
+                clip.name = liveFileName = propertyString(property);
+            return true;
+        case OpenTitle:
+            clip.mediaTitle = liveMediaTitle = known ? propertyString(property) : QString();
+            return true;
+        case OpenWidth:
+            clip.width = number;
+            return true;
+        case OpenHeight:
+            clip.height = number;
+            return finishOpen();
+        default:
+            return true;
+        }
+    }
+    switch (id) {
+    case LoadReply: {
+        if (loadReplies.isEmpty())
+            return true;
+        const PendingLoad load = loadReplies.takeFirst();
+        if (load.generation != loadGeneration)
+            return true;
+        const auto* reply = static_cast<mpv_event_command*>(event.data);
+        if (event.error >= 0 && reply->result.format == MPV_FORMAT_NODE_MAP) {
+            const mpv_node_list* fields = reply->result.u.list;
+            for (int i = 0; i < fields->num; ++i)
+                if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0)
+                    queuedEntries.insert(fields->values[i].u.int64, load.location);
+        }
+        flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
+        if (event.error < 0)
+            return reportError(General, clipErrorText(false, load.location,
+                                                      mpv_error_string(event.error), {})) &&
+                   updatePlayState();
+        return updatePlayState();
+    }
+    case SeekReply:
+        --seekRepliesPending;
+        // A refused seek shows no new frame: nothing will end the seeking state.
+        if (event.error < 0 && seekRepliesPending == 0 && flags.seeking) {
+            flags.seeking = false;
+            return updatePlayState();
+        }
+        return true;
+    case MpvVersionReply:
+    case FfmpegVersionReply: {
+        const auto& property = *static_cast<mpv_event_property*>(event.data);
+        (id == MpvVersionReply ? mpvVersion : ffmpegVersion) =
+            event.error >= 0 ? propertyString(property) : QString();
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool MpvPlayer::handleStartFile(qint64 entryId) {
+    const bool hadError = loadErrorPending;
+    startingLocation = queuedEntries.take(entryId); // empty for entries the engine added
+    flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
+    flags.starting = true;
+    if (hadError)
+        flushLoadError(); // the failed entry's message before anything of the next one
+    else
+        errorLines.clear();
+    return updatePlayState();
+}
+
+bool MpvPlayer::handleEndFile(const mpv_event& event) {
+    const auto& end = *static_cast<mpv_event_end_file*>(event.data);
+    const int reason = end.reason;
+    const int error = end.error;
+    const QString code = QString::fromUtf8(mpv_error_string(error));
+    if (reason == MPV_END_FILE_REASON_REDIRECT) {
+        // A playlist the engine reads itself: its entries follow in its place.
+        for (int i = 0; i < end.playlist_insert_num_entries; ++i)
+            queuedEntries.insert(end.playlist_insert_id + i, QString());
+        flags.starting = false;
+        flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
+        return updatePlayState();
+    }
+    queuedEntries.remove(end.playlist_entry_id);
+    // The engine may end a clip before it has answered what the clip is.
+    const bool openedNow = openPending;
+    if (openedNow)
+        takeOpenedClip();
+    const bool wasOpen = flags.open || openedNow;
+    const OpenedClip closing = clip;
+    const QString location = wasOpen ? clip.url : startingClip();
+    // A picture that played without sound (no usable audio device) ends as a clip does.
+    const bool failed = reason == MPV_END_FILE_REASON_ERROR &&
+                        !(error == MPV_ERROR_AO_INIT_FAILED && closing.width > 0);
+    flags.open = clipOpen = false;
+    flags.starting = flags.seeking = false;
+    flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
+    timePos = 0;
+    if (failed && !wasOpen) {
+        loadErrorPending = true;
+        loadErrorLocation = location;
+        loadErrorCode = code;
+        loadErrorTimer.start();
+    }
+
+    QPointer<MpvPlayer> self(this);
+    if (openedNow) {
+        emit clipOpened(closing.name, closing.url);
+        if (!self)
+            return false;
+    }
+    if (!updatePlayState() || !emitPosition())
+        return false;
+    if (wasOpen) {
+        emit clipClosed();
+        if (!self)
+            return false;
+    }
+    if (failed && wasOpen)
+        return reportError(General, clipErrorText(true, location, code, errorLines));
+    return true;
+}
+
+QString MpvPlayer::startingClip() const {
+    return startingLocation.isEmpty() ? enginePath : startingLocation;
+}
+
+void MpvPlayer::takeOpenedClip() {
+    openPending = false;
+    if (clip.name.isEmpty())
+        clip.name = QFileInfo(clip.url).fileName();
+}
+
+bool MpvPlayer::finishOpen() {
+    if (!openPending)
+        return true;
+    takeOpenedClip();
+    flags.starting = false;
+    flags.open = clipOpen = true;
+    const OpenedClip opened = clip;
+    QPointer<MpvPlayer> self(this);
+    emit clipOpened(opened.name, opened.url);
+    if (!self)
+        return false;
+    return updatePlayState() && emitPosition();
+}
+
+bool MpvPlayer::updatePlayState() {
+    const int state = playStateFor(flags);
+    if (state == playState)
+        return true;
+    playState = state;
+    // At rest the picture drops out of full screen; the window brings it back when the next
+    // clip plays. A clip the window starts from clipClosed keeps it there.
+    if (state == Stopped && fullScreenFrame)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (playStateFor(flags) == Stopped)
+                    leaveFullScreen();
+            },
+            Qt::QueuedConnection);
+    QPointer<MpvPlayer> self(this);
+    emit playStateChange(state);
+    return !self.isNull();
+}
+
+bool MpvPlayer::emitPosition() {
+    positionClock.restart();
+    QPointer<MpvPlayer> self(this);
+    emit positionChanged(getPosition());
+    return !self.isNull();
+}
+
+bool MpvPlayer::reportError(int severity, const QString& text) {
+    lastSeverity = severity;
+    QPointer<MpvPlayer> self(this);
+    emit errorMessage(severity, 0, 0, {}, {}, text);
+    return !self.isNull();
+}
+
+void MpvPlayer::reportErrorLater(int severity, const QString& text) {
+    QMetaObject::invokeMethod(
+        this, [this, severity, text] { reportError(severity, text); }, Qt::QueuedConnection);
+}
+
+void MpvPlayer::flushLoadError() {
+    loadErrorTimer.stop();
+    if (!loadErrorPending)
+        return;
+    loadErrorPending = false;
+    const QString text = clipErrorText(false, loadErrorLocation, loadErrorCode, errorLines);
+    errorLines.clear();
+    reportError(General, text);
+}
+
+void MpvPlayer::engineDied() {
+    surface.reset();
+    mpv_terminate_destroy(mpv);
+    mpv = nullptr;
+    flags = EngineFlags{};
+    clipOpen = openPending = false;
+    update();
+    QPointer<MpvPlayer> self(this);
+    if (updatePlayState() && self)
+        reportError(Severe, QStringLiteral("再生エンジンが終了しました"));
+}
+
+bool MpvPlayer::hasQueuedLoads() const {
+    for (const PendingLoad& load : loadReplies)
+        if (load.generation == loadGeneration)
+            return true;
+    return false;
+}
+
+void MpvPlayer::setSource(const QString& source) {
+    currentSource = source;
+    if (source.isEmpty())
+        stop();
+    else if (autoStart)
+        loadSource();
+}
+
+void MpvPlayer::loadSource() {
+    if (!mpv)
+        return;
+    const QString location = engineLocation(currentSource);
+    QStringList entries;
+    if (isRamFile(location)) {
+        QFile ram(location);
+        if (!ram.open(QIODevice::ReadOnly)) {
+            stop();
+            reportErrorLater(
+                General,
+                QStringLiteral("クリップを開けません: %1\n%2").arg(location, ram.errorString()));
+            return;
+        }
+        entries = parseRamFile(ram.readAll(), QFileInfo(location).absolutePath());
+        if (entries.isEmpty()) {
+            stop();
+            reportErrorLater(General,
+                             QStringLiteral("再生できるクリップがありません: %1").arg(location));
+            return;
+        }
+    } else {
+        entries << location;
+    }
+    forgetLoads();
+    setEngineProperty("pause", "no");
+    for (int i = 0; i < entries.size(); ++i) {
+        command({"loadfile", entries[i].toUtf8(), i == 0 ? "replace" : "append"}, LoadReply);
+        loadReplies.append({loadGeneration, entries[i]});
+    }
+    flags.queued = true;
+    updatePlayState();
+}
+
+void MpvPlayer::forgetLoads() {
+    ++loadGeneration;
+    queuedEntries.clear();
+    flags.queued = false;
+}
+
+void MpvPlayer::play() {
+    if (!mpv)
+        return;
+    // From the flags, not the last state emitted: the window plays again from inside
+    // clipClosed, which may come before the stopped state has been reported.
+    if (playStateFor(flags) == Stopped) {
+        if (!currentSource.isEmpty())
+            loadSource();
+        return;
+    }
+    setEngineProperty("pause", "no");
+}
+
+void MpvPlayer::pause() {
+    if (mpv && playStateFor(flags) != Stopped)
+        setEngineProperty("pause", "yes");
+}
+
+void MpvPlayer::stop() {
+    if (!mpv)
+        return;
+    command({"stop"});
+    forgetLoads();
+    updatePlayState();
+}
+
+int MpvPlayer::getPosition() const {
+    if (flags.seeking)
+        return seekTargetMs;
+    return static_cast<int>(std::lround(timePos * 1000));
+}
+
+void MpvPlayer::setPosition(int ms) {
+    if (!mpv || !clipOpen)
+        return;
+    seekTargetMs = qMax(ms, 0);
+    ++seekRepliesPending;
+    command({"seek", QByteArray::number(seekTargetMs / 1000.0, 'f', 3), "absolute"}, SeekReply);
+    flags.seeking = true;
+    if (updatePlayState())
+        emitPosition();
+}
+
+QString MpvPlayer::getTitle() const {
+    // The engine falls back to the file name when the clip has no title of its own.
+    if (liveMediaTitle == liveFileName)
+        return {};
+    return liveMediaTitle;
+}
+
+bool MpvPlayer::isEngineReady() const {
+    return mpv && surface && surface->isReady();
+}
+
+void MpvPlayer::command(const QList<QByteArray>& args, quint64 reply) {
+    if (!mpv)
+        return;
+    QList<const char*> argv;
+    for (const QByteArray& arg : args)
+        argv << arg.constData();
+    argv << nullptr;
+    mpv_command_async(mpv, reply, argv.data());
+}
+
+void MpvPlayer::setEngineProperty(const char* name, const QByteArray& value) {
+    if (!mpv)
+        return;
+    const char* text = value.constData();
+    mpv_set_property_async(mpv, NoReply, name, MPV_FORMAT_STRING, &text);
+}
+
+void MpvPlayer::applyEngineOptions(const EngineOptions& engineOptions) {
+    options = engineOptions;
+    for (const auto& [name, value] : engineOptionValues(options))
+        setEngineProperty(name.constData(), value);
+}
+
+QString MpvPlayer::aboutText() const {
+    const unsigned long api = mpv_client_api_version();
+    return QStringLiteral("再生エンジン: %1\nFFmpeg: %2\nlibmpv クライアント API: %3.%4")
+        .arg(mpvVersion.isEmpty() ? QStringLiteral("-") : mpvVersion,
+             ffmpegVersion.isEmpty() ? QStringLiteral("-") : ffmpegVersion)
+        .arg(api >> 16)
+        .arg(api & 0xffff);
+}
+
+void MpvPlayer::showPlayerAbout(QWidget* owner) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("再生エンジンについて"), aboutText(),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void MpvPlayer::showPlayerPreferences(QWidget* owner) {
+    EnginePreferences dialog(options, audioDevices, owner);
+    QPointer<MpvPlayer> self(this);
+    if (dialog.exec() != QDialog::Accepted || !self)
+        return;
+    const EngineOptions chosen = dialog.options();
+    applyEngineOptions(chosen);
+    emit engineOptionsChanged(chosen);
+}
+
+void MpvPlayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (surface)
+        surface->paint(painter, rect());
+}
+
+void MpvPlayer::resizeEvent(QResizeEvent* event) {
+    PlayerControl::resizeEvent(event);
+    refitFullScreen();
+    if (surface)
+        surface->setSize(size());
+}
+
+void MpvPlayer::moveEvent(QMoveEvent* event) {
+    PlayerControl::moveEvent(event);
+    refitFullScreen();
+}
+
+// In full screen the window may still lay out the player's home place: keep that place for
+// the way back and fill the screen again.
+void MpvPlayer::refitFullScreen() {
+    if (!fullScreenFrame || refitting || geometry() == fullScreenFrame->rect())
+        return;
+    homeGeometry = geometry();
+    refitting = true;
+    setGeometry(fullScreenFrame->rect());
+    refitting = false;
+}
+
+void MpvPlayer::enterFullScreen() {
+    if (fullScreenFrame) {
+        fullScreenFrame->raise();
+        fullScreenFrame->activateWindow();
+        return;
+    }
+    QWidget* window = this->window();
+    homeParent = parentWidget();
+    homeGeometry = geometry();
+
+    fullScreenFrame = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    fullScreenFrame->setWindowTitle(window->windowTitle());
+    fullScreenFrame->setPalette(QPalette(Qt::black));
+    fullScreenFrame->setAutoFillBackground(true);
+    fullScreenFrame->installEventFilter(this);
+    // The window's shortcuts keep working while the picture covers it.
+    if (window != this) {
+        QList<QAction*> actions = window->actions() + window->findChildren<QAction*>();
+        for (QAction* action : actions)
+            if (!action->shortcuts().isEmpty() && !fullScreenFrame->actions().contains(action))
+                fullScreenFrame->addAction(action);
+    }
+    if (QScreen* screen = window->screen()) {
+        fullScreenFrame->setScreen(screen);
+        fullScreenFrame->setGeometry(screen->geometry());
+    }
+    auto* layout = new QVBoxLayout(fullScreenFrame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    show();
+    fullScreenFrame->showFullScreen();
+    fullScreenFrame->activateWindow();
+    setFocus();
+}
+
+void MpvPlayer::leaveFullScreen() {
+    if (!fullScreenFrame)
+        return;
+    QWidget* frame = fullScreenFrame;
+    fullScreenFrame = nullptr;
+    setParent(homeParent);
+    setGeometry(homeGeometry);
+    show();
+    frame->hide();
+    // This may run inside one of the frame's own events.
+    frame->deleteLater();
+    if (QWidget* window = this->window(); window != this)
+        window->activateWindow();
+}
+
+bool MpvPlayer::eventFilter(QObject* watched, QEvent* event) {
+    // The frame is left with the window's commands, never closed on its own.
+    if (watched == fullScreenFrame && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return PlayerControl::eventFilter(watched, event);
+}

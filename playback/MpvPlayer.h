@@ -1,0 +1,159 @@
+#pragma once
+
+#include "playback/EngineOptions.h"
+#include "playback/PlayStateRule.h"
+#include "playback/PlayerControl.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+struct mpv_event;
+struct mpv_handle;
+class VideoSurface;
+
+// The player control backed by libmpv. Everything the window asks for is answered from
+// state the engine reported through observed properties and events; commands go out
+// asynchronously, so the GUI thread never waits for the engine.
+//
+// Error severities: a clip that cannot be opened or played (missing file, unknown or
+// broken format, network failure, unreadable .ram) is General (3); an engine that cannot
+// be started or that has shut down is Severe (1), which makes the window close.
+class MpvPlayer : public PlayerControl {
+    Q_OBJECT
+public:
+    explicit MpvPlayer(QWidget* parent = nullptr, const EngineOptions& options = {});
+    ~MpvPlayer() override;
+
+    void setSource(const QString& source) override;
+    QString source() const override { return currentSource; }
+    void setAutoStart(bool on) override { autoStart = on; }
+
+    void play() override;
+    void pause() override;
+    void stop() override;
+    int getPlayState() const override { return playState; }
+    int getPosition() const override;
+    void setPosition(int ms) override;
+    int getLength() const override { return lengthMs; }
+    bool cannotSeek() const override { return !clipOpen || !seekable; }
+    QString getTitle() const override;
+    int getClipWidth() const override { return clip.width; }
+    int getClipHeight() const override { return clip.height; }
+    void enterFullScreen() override;
+    void leaveFullScreen() override;
+    bool isEngineReady() const override;
+    int getLastErrorSeverity() const override { return lastSeverity; }
+    void showPlayerAbout(QWidget* owner) override;
+    void showPlayerPreferences(QWidget* owner) override;
+
+    // Changes the running engine; also what the preferences dialog does on OK.
+    void applyEngineOptions(const EngineOptions& options);
+    EngineOptions engineOptions() const { return options; }
+    QString aboutText() const;
+    bool isFullScreenShown() const { return fullScreenFrame != nullptr; }
+
+signals:
+    // The preferences dialog changed the engine; the window keeps the values in Settings.
+    void engineOptionsChanged(const EngineOptions& options);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct OpenedClip {
+        QString url;
+        QString name;
+        QString mediaTitle;
+        int width = 0;
+        int height = 0;
+    };
+    struct PendingLoad {
+        quint64 generation;
+        QString location;
+    };
+
+    bool startEngine();
+    void observeProperties();
+    static void onWakeup(void* self);
+    void drainEvents();
+    // These return false when a slot destroyed this player. They change the state first
+    // and emit last: a slot may run a nested event loop that handles later events.
+    bool handleEvent(const mpv_event& event);
+    bool handlePropertyChange(const mpv_event& event);
+    bool handleReply(const mpv_event& event);
+    bool handleStartFile(qint64 entryId);
+    bool handleEndFile(const mpv_event& event);
+    QString startingClip() const;
+    void takeOpenedClip();
+    bool finishOpen();
+    bool updatePlayState();
+    bool emitPosition();
+    bool reportError(int severity, const QString& text);
+    void reportErrorLater(int severity, const QString& text);
+    void flushLoadError();
+    void engineDied();
+    bool hasQueuedLoads() const;
+
+    void loadSource();
+    void forgetLoads();
+    void command(const QList<QByteArray>& args, quint64 reply = 0);
+    void setEngineProperty(const char* name, const QByteArray& value);
+    void refitFullScreen();
+
+    mpv_handle* mpv = nullptr;
+    std::unique_ptr<VideoSurface> surface;
+    std::atomic<bool> wakeupQueued{false};
+    EngineOptions options;
+    QString mpvVersion;
+    QString ffmpegVersion;
+    QList<AudioDevice> audioDevices;
+
+    QString currentSource;
+    bool autoStart = false;
+
+    // What the engine reported.
+    EngineFlags flags;
+    quint64 loadGeneration = 0;           // a new load or a stop forgets older ones
+    QList<PendingLoad> loadReplies;       // loadfile commands not yet answered, in order
+    QHash<qint64, QString> queuedEntries; // playlist entry id -> location, not started
+    int seekRepliesPending = 0;
+    double timePos = 0;
+    int seekTargetMs = 0;
+    int lengthMs = 0;
+    bool seekable = false;
+    QString enginePath;
+    QString liveMediaTitle;
+    QString liveFileName;
+
+    // The clip: opening between file-loaded and the replies asked for then.
+    quint64 openSerial = 0;
+    bool openPending = false;
+    bool clipOpen = false;
+    OpenedClip clip;
+
+    int playState = Stopped;
+    int lastSeverity = General;
+    QElapsedTimer positionClock;
+
+    // A load failure waits briefly for the detail lines the engine may log after it.
+    QString startingLocation;
+    QStringList errorLines;
+    bool loadErrorPending = false;
+    QString loadErrorLocation;
+    QString loadErrorCode;
+    QTimer loadErrorTimer;
+
+    // Full screen: the player moves into a frameless top-level window and back.
+    QWidget* fullScreenFrame = nullptr;
+    QPointer<QWidget> homeParent;
+    QRect homeGeometry;
+    bool refitting = false;
+};

@@ -1,0 +1,68 @@
+#include "playback/PositionSlider.h"
+
+#include "playback/PlayerControl.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::NoFocus); // the window's keys stay the window's
+    setRange(0, 0);
+    setEnabled(false);
+    connect(this, &QSlider::sliderReleased, this, &PositionSlider::seekToHandle);
+}
+
+void PositionSlider::setConsole(const QString& name) {
+    if (player)
+        disconnect(player, nullptr, this, nullptr);
+    consoleName = name;
+    player = PlayerConsole::find(name);
+    if (player) {
+        connect(player, &PlayerControl::positionChanged, this, &PositionSlider::follow);
+        connect(player, &PlayerControl::lengthChanged, this, &PositionSlider::follow);
+        connect(player, &PlayerControl::playStateChange, this, &PositionSlider::follow);
+        // A dying control can answer nothing more.
+        connect(player, &QObject::destroyed, this, [this] {
+            player = nullptr;
+            follow();
+        });
+    }
+    follow();
+}
+
+void PositionSlider::follow() {
+    const bool open = player && player->getPlayState() != PlayerControl::Stopped &&
+                      player->getPlayState() != PlayerControl::Contacting;
+    const bool canSeek = open && !player->cannotSeek() && player->getLength() > 0;
+    setEnabled(canSeek);
+    if (isSliderDown())
+        return;
+    setRange(0, open ? player->getLength() : 0);
+    setValue(open ? player->getPosition() : 0);
+}
+
+void PositionSlider::seekToHandle() {
+    if (player && isEnabled())
+        player->setPosition(value());
+}
+
+// A press beside the handle moves it there first, so a click seeks to where it lands.
+void PositionSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        if (!handle.contains(event->position().toPoint())) {
+            const int span = qMax(1, width() - handle.width());
+            const int x = qRound(event->position().x()) - handle.width() / 2;
+            setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span));
+        }
+    }
+    QSlider::mousePressEvent(event);
+}
+
+void PositionSlider::wheelEvent(QWheelEvent* event) {
+    event->ignore(); // the wheel would move the handle without seeking
+}
