@@ -8,6 +8,7 @@
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
 #include "playback/KeyHook.h"
+#include "playback/MpvPlayer.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
@@ -400,6 +401,12 @@ void TForm1::createRealAudio1() {
                     RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
                 });
             });
+    // The engine's own options live with the other settings.
+    if (auto* engine = qobject_cast<MpvPlayer*>(RealAudio1)) {
+        engine->applyEngineOptions(engineOptionsFrom(settings));
+        connect(engine, &MpvPlayer::engineOptionsChanged, this,
+                [this](const EngineOptions& options) { storeEngineOptions(options, settings); });
+    }
     RealAudio1->setInitSwitch1(false);
     RealAudio1->setInitSwitch2(false);
     RealAudio1->setInitSwitch3(true);

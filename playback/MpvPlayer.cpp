@@ -1,6 +1,7 @@
 #include "playback/MpvPlayer.h"
 
 #include "playback/EnginePreferences.h"
+#include "playback/FileNameCodec.h"
 #include "playback/RamFile.h"
 #include "playback/VideoSurface.h"
 
@@ -60,6 +61,13 @@ QString propertyString(const mpv_event_property& property) {
     if (property.format != MPV_FORMAT_STRING)
         return {};
     return QString::fromUtf8(*static_cast<char**>(property.data));
+}
+
+// Paths come back as the file system's bytes, which need not be UTF-8.
+QString propertyPath(const mpv_event_property& property) {
+    if (property.format != MPV_FORMAT_STRING)
+        return {};
+    return decodeFileName(QByteArray(*static_cast<char**>(property.data)));
 }
 
 QList<AudioDevice> deviceList(const mpv_event_property& property) {
@@ -312,11 +320,11 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
         switch (id & 0xff) {
         case OpenUrl:
             if (known)
-                clip.url = propertyString(property);
+                clip.url = propertyPath(property);
             return true;
         case OpenName:
             if (known)
-                clip.name = liveFileName = propertyString(property);
+                clip.name = liveFileName = propertyPath(property);
             return true;
         case OpenTitle:
             clip.mediaTitle = liveMediaTitle = known ? propertyString(property) : QString();
@@ -564,7 +572,7 @@ void MpvPlayer::loadSource() {
     forgetLoads();
     setEngineProperty("pause", "no");
     for (int i = 0; i < entries.size(); ++i) {
-        command({"loadfile", entries[i].toUtf8(), i == 0 ? "replace" : "append"}, LoadReply);
+        command({"loadfile", encodeFileName(entries[i]), i == 0 ? "replace" : "append"}, LoadReply);
         loadReplies.append({loadGeneration, entries[i]});
     }
     flags.queued = true;
