@@ -1,0 +1,104 @@
+#include "TestSupport.h"
+#include "TraceLog.h"
+#include "XDriver.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+// A real pelmor playing the three-clip fixture folder, watched through its trace. The clips
+// last 2 s each, so a whole round of the folder fits in a few seconds.
+class FolderPlaybackE2E : public ::testing::Test {
+protected:
+    void start(const QByteArray& ini, const QString& clip) {
+        writeFile(home.configDir() + "/Pelmor.ini", ini);
+        QProcessEnvironment environment = home.environment();
+        environment.insert("PELMOR_TRACE_FILE", trace.path());
+        pelmor = std::make_unique<PelmorProcess>(environment);
+        ASSERT_TRUE(pelmor->start({fixture("folder/" + clip)}));
+        window = x11::waitForWindow(pelmor->pid());
+        ASSERT_FALSE(window.isEmpty()) << "no window titled Pelmor";
+    }
+
+    // Waits until the clip opened from position `from` on has reached the playing state.
+    bool waitPlaying(const QString& clip, qsizetype from = 0) {
+        return waitUntil(
+            [&] {
+                const QList<TraceEvent> events = trace.eventsFrom(from);
+                bool open = false;
+                for (const TraceEvent& event : events) {
+                    if (event.kind == "opened")
+                        open = event.text.endsWith("/" + clip);
+                    else if (open && event.kind == "state" && event.text == "3")
+                        return true;
+                }
+                return false;
+            },
+            15000);
+    }
+
+    ProcessHome home;
+    TraceLog trace{home.dir.path() + "/trace"};
+    std::unique_ptr<PelmorProcess> pelmor;
+    QString window;
+};
+
+TEST_F(FolderPlaybackE2E, RepeatAllAtStartWalksTheFolderAndWrapsToTheFirstClip) {
+    ASSERT_NO_FATAL_FAILURE(start("[Setting]\nRep=0\n[Option]\nLoop=1\n", "a1.rm"));
+    const QStringList round = {"a1.rm", "a2.rm", "a3.rm", "a1.rm"};
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom().size() >= round.size(); }, 30000));
+    EXPECT_EQ(trace.openedFrom().mid(0, round.size()), round);
+    EXPECT_FALSE(trace.has("error"));
+}
+
+TEST_F(FolderPlaybackE2E, RepeatAllWithRepStopsAfterTheLastClip) {
+    // Starting at the second clip keeps the run short; the end of the list is what matters.
+    ASSERT_NO_FATAL_FAILURE(start("[Setting]\nRep=1\n[Option]\nLoop=1\n", "a2.rm"));
+    ASSERT_TRUE(waitPlaying("a3.rm", 0));
+    const qsizetype lastOpened = trace.after("opened");
+    ASSERT_TRUE(waitUntil([&] { return trace.has("closed", lastOpened); }, 15000))
+        << "the last clip never ended";
+    // A switch would set the next source at once; well past that, nothing has opened.
+    spin(2500);
+    EXPECT_EQ(trace.openedFrom(), QStringList({"a2.rm", "a3.rm"}));
+    EXPECT_FALSE(trace.has("error"));
+}
+
+TEST_F(FolderPlaybackE2E, DownAndUpKeysSwitchToTheNextAndThePreviousClip) {
+    ASSERT_NO_FATAL_FAILURE(start("", "a1.rm"));
+    ASSERT_TRUE(waitPlaying("a1.rm"));
+
+    const struct {
+        const char* key;
+        QString clip;
+    } steps[] = {{"Down", "a2.rm"}, {"Up", "a1.rm"}};
+    for (const auto& step : steps) {
+        const qsizetype mark = trace.size();
+        x11::key(window, step.key);
+        EXPECT_TRUE(waitUntil([&] { return !trace.openedFrom(mark).isEmpty(); }))
+            << step.key << " opened nothing";
+        EXPECT_EQ(trace.openedFrom(mark), QStringList{step.clip}) << step.key;
+    }
+}
+
+TEST_F(FolderPlaybackE2E, StopDuringRepeatAllNeitherRepeatsNorAdvancesUntilPlayedAgain) {
+    ASSERT_NO_FATAL_FAILURE(start("[Option]\nLoop=1\n", "a1.rm"));
+    ASSERT_TRUE(waitPlaying("a1.rm"));
+
+    const qsizetype stopped = trace.size();
+    x11::key(window, "BackSpace");
+    ASSERT_TRUE(waitUntil([&] { return trace.has("closed", stopped); })) << "stop ended nothing";
+    spin(2000);
+    EXPECT_EQ(trace.openedFrom(stopped), QStringList{});
+
+    // Playing again starts the stopped clip, and repeat-all goes on from it.
+    const qsizetype played = trace.size();
+    x11::key(window, "space");
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom(played).size() >= 2; }, 15000));
+    EXPECT_EQ(trace.openedFrom(played).mid(0, 2), QStringList({"a1.rm", "a2.rm"}));
+}
+
+} // namespace
