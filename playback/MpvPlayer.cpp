@@ -137,6 +137,8 @@ bool MpvPlayer::startEngine() {
         {"keep-open", "no"},
         {"vo", "libmpv"},
         {"audio-display", "no"}, // cover art is no picture: an MP3 stays audio only
+        // Without a usable sound device a clip still plays to its end, silently.
+        {"audio-fallback-to-null", "yes"},
     };
     for (const auto& option : fixed)
         mpv_set_option_string(mpv, option[0], option[1]);
@@ -413,9 +415,7 @@ bool MpvPlayer::handleEndFile(const mpv_event& event) {
     const bool wasOpen = flags.open || openedNow;
     const OpenedClip closing = clip;
     const QString location = wasOpen ? clip.url : startingClip();
-    // A picture that played without sound (no usable audio device) ends as a clip does.
-    const bool failed = reason == MPV_END_FILE_REASON_ERROR &&
-                        !(error == MPV_ERROR_AO_INIT_FAILED && closing.width > 0);
+    const bool failed = reason == MPV_END_FILE_REASON_ERROR;
     flags.open = clipOpen = false;
     flags.starting = flags.seeking = false;
     flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();

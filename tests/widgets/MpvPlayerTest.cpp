@@ -196,7 +196,7 @@ TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
     EXPECT_EQ(events.opened.size(), events.closed);
 }
 
-TEST(MpvPlayerAudio, WithoutAUsableAudioDeviceVideoPlaysSilentlyAndAudioFails) {
+TEST(MpvPlayerAudio, WithoutAUsableAudioDeviceClipsPlaySilentlyToTheirEnd) {
     EngineOptions options;
     options.audioOutput = "alsa";
     options.audioDevice = "alsa/pelmor-no-such-device";
@@ -204,16 +204,13 @@ TEST(MpvPlayerAudio, WithoutAUsableAudioDeviceVideoPlaysSilentlyAndAudioFails) {
     player.setAutoStart(true);
     Recorder events(player);
 
-    player.setSource("file://" + fixture("folder/a1.rm"));
-    ASSERT_TRUE(waitUntil([&] { return events.closed == 1; }));
-    EXPECT_EQ(events.opened.size(), 1);
-    EXPECT_TRUE(events.errors.isEmpty()) << events.errors.value(0).second.toStdString();
-
-    player.setSource("file://" + fixture("audio.ra"));
-    ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
-    EXPECT_EQ(events.errors[0].first, PlayerControl::General);
-    EXPECT_TRUE(events.errors[0].second.contains(fixture("audio.ra")));
-    EXPECT_TRUE(waitUntil([&] { return player.getPlayState() == PlayerControl::Stopped; }));
+    for (const char* clip : {"folder/a1.rm", "audio.ra"}) {
+        const int closed = events.closed;
+        player.setSource("file://" + fixture(clip));
+        ASSERT_TRUE(waitUntil([&] { return events.closed == closed + 1; })) << clip;
+        EXPECT_TRUE(events.errors.isEmpty()) << events.errors.value(0).second.toStdString();
+    }
+    EXPECT_EQ(events.opened.size(), 2);
 }
 
 TEST_F(MpvPlayerTest, RamFilePlaysItsEntriesInOrder) {
