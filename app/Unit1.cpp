@@ -3,6 +3,7 @@
 #include "app/ErrorGuard.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
+#include "app/PelmorError.h"
 #include "app/Trace.h"
 #include "playback/FileTypeIcon.h"
 #include "playback/FolderList.h"
@@ -77,6 +78,14 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
 
 TForm1::~TForm1() {
     FormDestroy();
+}
+
+PlayerControl& TForm1::player() const {
+    // Start-up goes on without a player that could not be made; its commands then fail
+    // in the error box instead of crashing.
+    if (!RealAudio1)
+        throw PelmorError(QStringLiteral("プレーヤーを利用できません"));
+    return *RealAudio1;
 }
 
 bool TForm1::guarded(const std::function<void()>& handler) {
@@ -228,7 +237,7 @@ void TForm1::buildMenus() {
     MenuOpti = menuItem(Opti1, QStringLiteral("Pelmorの設定(&S)"), nullptr);
     MenuOptR = menuItem(Opti1, QStringLiteral("RealPlayerの設定(&R)"), nullptr);
     connect(MenuOptR, &QAction::triggered, this,
-            [this] { guarded([this] { RealAudio1->showPlayerPreferences(this); }); });
+            [this] { guarded([this] { player().showPlayerPreferences(this); }); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     MenuHelp = menuItem(Help1, QStringLiteral("ヘルプ(&H)"), nullptr);
@@ -240,7 +249,7 @@ void TForm1::buildMenus() {
     MenuAbut->setEnabled(false);
     MenuVerR = menuItem(Help1, QStringLiteral("RealPlayerのバージョン(&B)"), nullptr);
     connect(MenuVerR, &QAction::triggered, this,
-            [this] { guarded([this] { RealAudio1->showPlayerAbout(this); }); });
+            [this] { guarded([this] { player().showPlayerAbout(this); }); });
 
     MenuPlay2 = hiddenItem(QStringLiteral("再生２"), &TForm1::MenuPlay2Click);
     mm10 = hiddenItem(QStringLiteral("お"), &TForm1::MenuOrigClick);
@@ -333,9 +342,6 @@ void TForm1::FormCreate() {
 
     // 13. The picture's player control.
     createRealAudio1();
-
-    // 14.
-    Timer4.start();
 
     // 15. The extension list, then the first argument, opened without a question.
     ExtNames = ParseExtList(settings.ExtList);

@@ -110,6 +110,9 @@ public:
     void RealAudio1ErrorMessage(int severity, int rmaCode, int userCode, const QString& userString,
                                 const QString& moreInfoUrl, const QString& errorString);
 
+    // RealAudio1, for the commands that need it; throws when there is none.
+    PlayerControl& player() const;
+
     // Runs a handler inside the standard error box guard.
     bool guarded(const std::function<void()>& handler);
 

@@ -29,10 +29,10 @@ void TForm1::clearFolderList() {
 }
 
 void TForm1::ListBox1Click(int item) {
-    RealAudio1->setFocus();
+    player().setFocus();
     if (item < 0 || item >= FileList.size())
         return;
     ListSwitch = true;
-    RealAudio1->setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
+    player().setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
     SelectListItem(item);
 }

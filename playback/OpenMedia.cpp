@@ -75,7 +75,7 @@ QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
 void TForm1::OpenSource(const QString& source) {
     trace(QStringLiteral("open ") + source);
     IsStream = isStreamSource(source, TempDir);
-    RealAudio1->setSource(playerSourceFor(source));
+    player().setSource(playerSourceFor(source));
     ListSwitch = false;
 }
 

@@ -13,13 +13,13 @@
 #include <QToolButton>
 
 void TForm1::MenuPlayClick() {
-    switch (playPauseAction(RealAudio1->getPlayState())) {
+    switch (playPauseAction(player().getPlayState())) {
     case PlayPauseAction::Play:
-        RealAudio1->play();
+        player().play();
         StopRequested = false;
         break;
     case PlayPauseAction::Pause:
-        RealAudio1->pause();
+        player().pause();
         break;
     case PlayPauseAction::Nothing:
         break;
@@ -34,14 +34,14 @@ void TForm1::MenuPlay2Click() {
 
 void TForm1::MenuStopClick() {
     StopRequested = true;
-    RealAudio1->stop();
+    player().stop();
 }
 
 void TForm1::switchToListItem(int item, bool setCurFile) {
     ListSwitch = true;
     if (setCurFile)
         CurFile = FileList.at(item);
-    RealAudio1->setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
+    player().setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
     SelectListItem(item);
 }
 
@@ -53,7 +53,7 @@ void TForm1::switchGuarded(std::optional<int> item) {
     } catch (const std::exception&) {
         QTimer::singleShot(0, this, &TForm1::close);
     }
-    RealAudio1->setFocus();
+    player().setFocus();
     PopupLatch = false;
 }
 
@@ -90,11 +90,11 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
     const ClipLocation location = splitClipUrl(url);
     CurFile = location.curFile;
     CurDir = location.curDir;
-    Label2->setText(titleLine(RealAudio1->getTitle(), CurFile));
+    Label2->setText(titleLine(player().getTitle(), CurFile));
     Label2->adjustSize();
 
-    NaturalWidth = RealAudio1->getClipWidth();
-    NaturalHeight = RealAudio1->getClipHeight();
+    NaturalWidth = player().getClipWidth();
+    NaturalHeight = player().getClipHeight();
     layOutForNaturalSize();
 
     StopRequested = false;
@@ -128,7 +128,7 @@ void TForm1::RealAudio1ClipClosed() {
         break;
     case ClipEndAction::ReplaySame:
         ListSwitch = true;
-        RealAudio1->play();
+        player().play();
         break;
     case ClipEndAction::SwitchTo:
         switchToListItem(decision.item, true);
@@ -148,7 +148,7 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
         ToolButton3->setEnabled(buttons->stop);
     }
     if (newState == PlayerControl::Playing && ZoomMode == 8) {
-        RealAudio1->enterFullScreen();
+        player().enterFullScreen();
         Timer1.start();
     }
     PopupLatch = false;
@@ -157,7 +157,7 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
 void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
                                     const QString& errorString) {
     // The close request comes first; the box is shown while it waits.
-    if (RealAudio1->getLastErrorSeverity() < PlayerControl::General)
+    if (player().getLastErrorSeverity() < PlayerControl::General)
         QTimer::singleShot(0, this, &TForm1::close);
     services.boxes->inform(this, errorString, QStringLiteral("Error"));
 }

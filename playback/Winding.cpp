@@ -9,9 +9,9 @@
 #include <QToolButton>
 
 void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
-    if (RealAudio1->cannotSeek())
+    if (player().cannotSeek())
         return;
-    RealAudio1->pause();
+    player().pause();
     Timer2.start();
     RewindActive = true;
     FastWind = button == Qt::RightButton;
@@ -21,7 +21,7 @@ void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
 void TForm1::Timer2Timer() {
     Timer2.stop();
     const int step = windStep(AppHook->ctrlDown(), FastWind);
-    RealAudio1->setPosition(rewindTarget(RealAudio1->getPosition(), step));
+    player().setPosition(rewindTarget(player().getPosition(), step));
     Timer2.start();
 }
 
@@ -29,17 +29,17 @@ void TForm1::ToolButton14MouseUp() {
     if (!RewindActive)
         return;
     Timer2.stop();
-    RealAudio1->play();
+    player().play();
     RewindActive = false;
     FastWind = false;
     ToolButton14->setDown(false);
 }
 
 void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
-    if (RealAudio1->cannotSeek())
+    if (player().cannotSeek())
         return;
-    ForwardLimit = RealAudio1->getLength();
-    RealAudio1->pause();
+    ForwardLimit = player().getLength();
+    player().pause();
     Timer3.start();
     ForwardActive = true;
     FastWind = button == Qt::RightButton;
@@ -49,7 +49,7 @@ void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
 void TForm1::Timer3Timer() {
     Timer3.stop();
     const int step = windStep(AppHook->ctrlDown(), FastWind);
-    RealAudio1->setPosition(forwardTarget(RealAudio1->getPosition(), ForwardLimit, step));
+    player().setPosition(forwardTarget(player().getPosition(), ForwardLimit, step));
     Timer3.start();
 }
 
@@ -57,7 +57,7 @@ void TForm1::ToolButton15MouseUp() {
     if (!ForwardActive)
         return;
     Timer3.stop();
-    RealAudio1->play();
+    player().play();
     ForwardActive = false;
     FastWind = false;
     ToolButton15->setDown(false);
@@ -65,7 +65,7 @@ void TForm1::ToolButton15MouseUp() {
 
 void TForm1::leaveFullScreenByEsc() {
     ZoomMode = SavedZoomMode;
-    RealAudio1->leaveFullScreen();
+    player().leaveFullScreen();
     Timer1.stop();
     showScreenCursor();
     ApplyZoom();

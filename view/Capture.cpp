@@ -9,7 +9,7 @@ void TForm1::CountCaptures() {
 
 void TForm1::MenuCapt1Click() {
     // The video window's own picture at its display size; the idle area before any clip.
-    const QImage shown = RealAudio1->grab().toImage();
+    const QImage shown = player().grab().toImage();
     const int written =
         writeCaptureFile(shown, settings.CapStr, settings.CapName, CaptureCount + 1);
     // An existing file was skipped over: count on from the number really written.

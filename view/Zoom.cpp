@@ -131,12 +131,12 @@ void TForm1::MenuKotei2Click() {
 }
 
 void TForm1::MenuFullClick() {
-    if (RealAudio1->source().isEmpty())
+    if (player().source().isEmpty())
         return;
     if (ZoomMode != FullScreenMode) {
         SavedZoomMode = ZoomMode;
         ZoomMode = FullScreenMode;
-        RealAudio1->enterFullScreen();
+        player().enterFullScreen();
         Timer1.start();
         ApplyZoom();
         setPanelColour(Panel5, Qt::red);
@@ -174,6 +174,6 @@ void TForm1::RealAudio1RButtonDown(int, int, int) {
 }
 
 void TForm1::RealAudio1LButtonDown(int, int, int) {
-    RealAudio1->setFocus();
+    player().setFocus();
     PopupLatch = false;
 }

@@ -41,7 +41,6 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_FALSE(form->MenuCapt1->isVisible());
     EXPECT_EQ(form->settings.CapStr, dir.path() + "/");
     EXPECT_TRUE(player->sources.isEmpty());
-    EXPECT_TRUE(form->Timer4.isActive());
     EXPECT_FALSE(form->Timer1.isActive() || form->Timer2.isActive() || form->Timer3.isActive() ||
                  form->TimerV.isActive());
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -177,6 +176,11 @@ TEST_F(MainWindow, AnErrorInStartUpIsShownAndSkipsTheRestButTheWindowStillOpens)
     EXPECT_EQ(form->RealAudio1, nullptr);
     EXPECT_EQ(form->RepeatMode, 0);                    // SetupMenusAndControls never ran
     EXPECT_TRUE(form->MenuPlay->shortcut().isEmpty()); // nor did its shortcuts
+    // Commands that need the player say so instead of crashing.
+    form->MenuPlay->trigger();
+    form->MenuFull->trigger();
+    EXPECT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(boxes.shown.last(), "error|Pelmor|プレーヤーを利用できません.");
     form->show();
     form.reset(); // closing without a player still saves
     EXPECT_TRUE(QFile::exists(iniPath()));
