@@ -43,3 +43,21 @@ void PlayerControl::mousePressEvent(QMouseEvent* event) {
 PlayerControl* PlayerConsole::find(const QString& name) {
     return consoles().value(name).data();
 }
+
+void PlayerConsole::bind(const QString& name, QObject* receiver, QPointer<PlayerControl>& player,
+                         const std::function<void()>& changed) {
+    if (player)
+        QObject::disconnect(player, nullptr, receiver, nullptr);
+    player = find(name);
+    if (player) {
+        QObject::connect(player, &PlayerControl::positionChanged, receiver, changed);
+        QObject::connect(player, &PlayerControl::lengthChanged, receiver, changed);
+        QObject::connect(player, &PlayerControl::playStateChange, receiver, changed);
+        // A widget announces its end while it still looks alive: it can answer nothing more.
+        QObject::connect(player, &QObject::destroyed, receiver, [&player, changed] {
+            player = nullptr;
+            changed();
+        });
+    }
+    changed();
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 // The player control the main window drives: one clip, its picture (this widget, the
 // "ImageWindow"), and the events the window reacts to. Times are milliseconds, sizes
@@ -95,4 +97,10 @@ private:
 // the same name follows its clip.
 namespace PlayerConsole {
 PlayerControl* find(const QString& name);
-}
+
+// Binds a console widget to the control holding name, replacing its earlier binding in
+// player: changed runs on every change of position, length or play state, once the control
+// is gone (player is null by then), and once now.
+void bind(const QString& name, QObject* receiver, QPointer<PlayerControl>& player,
+          const std::function<void()>& changed);
+} // namespace PlayerConsole

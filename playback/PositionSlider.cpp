@@ -14,21 +14,8 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
 }
 
 void PositionSlider::setConsole(const QString& name) {
-    if (player)
-        disconnect(player, nullptr, this, nullptr);
     consoleName = name;
-    player = PlayerConsole::find(name);
-    if (player) {
-        connect(player, &PlayerControl::positionChanged, this, &PositionSlider::follow);
-        connect(player, &PlayerControl::lengthChanged, this, &PositionSlider::follow);
-        connect(player, &PlayerControl::playStateChange, this, &PositionSlider::follow);
-        // A dying control can answer nothing more.
-        connect(player, &QObject::destroyed, this, [this] {
-            player = nullptr;
-            follow();
-        });
-    }
-    follow();
+    PlayerConsole::bind(name, this, player, [this] { follow(); });
 }
 
 void PositionSlider::follow() {

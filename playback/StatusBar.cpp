@@ -10,21 +10,8 @@ StatusBar::StatusBar(QWidget* parent) : QLabel(parent) {
 }
 
 void StatusBar::setConsole(const QString& name) {
-    if (player)
-        disconnect(player, nullptr, this, nullptr);
     consoleName = name;
-    player = PlayerConsole::find(name);
-    if (player) {
-        connect(player, &PlayerControl::positionChanged, this, &StatusBar::follow);
-        connect(player, &PlayerControl::lengthChanged, this, &StatusBar::follow);
-        connect(player, &PlayerControl::playStateChange, this, &StatusBar::follow);
-        // A dying control can answer nothing more.
-        connect(player, &QObject::destroyed, this, [this] {
-            player = nullptr;
-            follow();
-        });
-    }
-    follow();
+    PlayerConsole::bind(name, this, player, [this] { follow(); });
 }
 
 void StatusBar::follow() {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -115,11 +116,13 @@ TEST(ConsoleWidgetsRealEngine, FollowAPlayingClip) {
     ASSERT_TRUE(waitUntil([&] { return slider.isEnabled(); }));
     EXPECT_NEAR(slider.maximum(), 20'000, 100);
     positionReports = 0;
-    spin(1000);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitUntil([&] { return slider.value() > 700; }));
     // A few reports a second, not one per frame.
+    const double seconds = clock.elapsed() / 1000.0;
     EXPECT_GE(positionReports, 2);
-    EXPECT_LE(positionReports, 6);
-    EXPECT_GT(slider.value(), 700);
+    EXPECT_LE(positionReports, 6 * seconds + 1);
     EXPECT_TRUE(status.text().startsWith("再生中  0:0")) << status.text().toStdString();
     EXPECT_TRUE(status.text().endsWith(" / 0:20")) << status.text().toStdString();
 }

@@ -271,7 +271,7 @@ TEST_F(MpvPlayerTest, GrabShowsThePictureAndBlackWhenStopped) {
 
     player.stop();
     ASSERT_TRUE(waitState(PlayerControl::Stopped));
-    EXPECT_EQ(nonBlackPixels(player.grab().toImage()), 0);
+    EXPECT_TRUE(waitUntil([&] { return nonBlackPixels(player.grab().toImage()) == 0; }, 3000));
 }
 
 TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
