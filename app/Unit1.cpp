@@ -240,13 +240,11 @@ void TForm1::buildMenus() {
             [this] { guarded([this] { player().showPlayerPreferences(this); }); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    MenuHelp = menuItem(Help1, QStringLiteral("ヘルプ(&H)"), nullptr);
+    MenuHelp = menuItem(Help1, QStringLiteral("ヘルプ(&H)"), &TForm1::MenuHelpClick);
     MenuHelp->setShortcut(Qt::Key_F1);
-    // The settings dialog, the help and the About box are not part of this build yet.
-    for (QAction* later : {MenuOpti, MenuHelp})
-        later->setEnabled(false);
-    MenuAbut = menuItem(Help1, QStringLiteral("バージョン情報(&A)"), nullptr);
-    MenuAbut->setEnabled(false);
+    // The settings dialog is not part of this build yet.
+    MenuOpti->setEnabled(false);
+    MenuAbut = menuItem(Help1, QStringLiteral("バージョン情報(&A)"), &TForm1::MenuAbutClick);
     MenuVerR = menuItem(Help1, QStringLiteral("RealPlayerのバージョン(&B)"), nullptr);
     connect(MenuVerR, &QAction::triggered, this,
             [this] { guarded([this] { player().showPlayerAbout(this); }); });

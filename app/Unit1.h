@@ -15,6 +15,7 @@
 #include <optional>
 
 class MessageBoxes;
+class Shell;
 class FolderListBox;
 class KeyHook;
 class PlayerControl;
@@ -30,6 +31,7 @@ class QIcon;
 struct TForm1Services {
     std::function<PlayerControl*(QWidget* parent)> createPlayer;
     MessageBoxes* boxes = nullptr;
+    Shell* shell = nullptr;
     QString argument;     // the first command-line argument, or empty
     QString exeDir;       // with its trailing separator
     QString settingsPath; // full path of Pelmor.ini
@@ -102,6 +104,10 @@ public:
     void RealAudio1LButtonDown(int flags, int x, int y);
     void MenuCapt1Click();
     void CountCaptures();
+
+    // Help and the About box.
+    void MenuHelpClick();
+    void MenuAbutClick();
 
     // Player events.
     void RealAudio1ClipOpened(const QString& shortClipName, const QString& url);

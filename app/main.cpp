@@ -1,5 +1,6 @@
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
+#include "app/Shell.h"
 #include "app/SingleInstance.h"
 #include "app/Unit1.h"
 #include "playback/FileNameCodec.h"
@@ -23,9 +24,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(appIcon());
 
     QtMessageBoxes boxes;
+    DesktopShell shell;
     TForm1Services services;
     services.createPlayer = [](QWidget* parent) -> PlayerControl* { return new MpvPlayer(parent); };
     services.boxes = &boxes;
+    services.shell = &shell;
     services.argument = decodeFileName(argument);
     services.exeDir = withTrailingSeparator(QApplication::applicationDirPath());
     services.settingsPath = settingsFilePath(services.exeDir);

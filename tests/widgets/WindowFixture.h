@@ -2,6 +2,7 @@
 
 #include "FakeBoxes.h"
 #include "FakePlayer.h"
+#include "FakeShell.h"
 #include "TestSupport.h"
 #include "app/PelmorError.h"
 #include "app/Unit1.h"
@@ -24,6 +25,7 @@ protected:
             return player;
         };
         services.boxes = &boxes;
+        services.shell = &shell;
         services.argument = argument;
         services.exeDir = dir.path() + "/";
         services.settingsPath = iniPath();
@@ -46,6 +48,7 @@ protected:
     QTemporaryDir dir;
     QTemporaryDir media = testing_support::mediaFolder();
     FakeBoxes boxes;
+    FakeShell shell;
     FakePlayer* player = nullptr;
     bool failPlayer = false;
     std::unique_ptr<TForm1> form;

@@ -1,0 +1,21 @@
+// The main window's help and About commands.
+#include "app/MessageBoxes.h"
+#include "app/Shell.h"
+#include "app/Unit1.h"
+#include "dialogs/Unit2.h"
+
+#include <QUrl>
+
+void TForm1::MenuHelpClick() {
+    const QString path = ExeDir + QStringLiteral("Pelmor.chm");
+    // The viewer runs on its own; only a refusal of the shell is reported, whatever its reason.
+    if (!services.shell->open(QUrl::fromLocalFile(path)))
+        services.boxes->inform(this, QStringLiteral("Pelmor.chmが見つかりません"),
+                               QStringLiteral("File Not Found"));
+}
+
+void TForm1::MenuAbutClick() {
+    // DialogOpen stays false: the key hook keeps acting while the box is open.
+    TForm2 about(*services.shell, this);
+    about.exec();
+}
