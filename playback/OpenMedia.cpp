@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/Trace.h"
 #include "app/Unit1.h"
+#include "dialogs/Unit4.h"
 #include "playback/FileNameCodec.h"
 #include "playback/PlayerControl.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -100,6 +102,14 @@ bool TForm1::ConfirmRepeatChange(int ask) {
 }
 
 void TForm1::Open1Click() {
+    if (settings.FoldDlg != 0) {
+        // The chooser confirms and opens by itself; the keys typed into it are its own.
+        DialogOpen = true;
+        const auto keysBack = qScopeGuard([this] { DialogOpen = false; });
+        const auto chooser = std::make_unique<TForm4>(*this);
+        chooser->exec();
+        return;
+    }
     std::unique_ptr<QFileDialog> dialog(
         makeOpenDialog(this, openDialogFolder(settings, CurDir, ExeDir)));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())

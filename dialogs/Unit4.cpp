@@ -1,0 +1,201 @@
+#include "dialogs/Unit4.h"
+
+#include "app/Unit1.h"
+#include "dialogs/FileChooserRules.h"
+#include "dialogs/FolderEntries.h"
+#include "playback/FolderListBox.h"
+#include "playback/OpenMedia.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+// The resources live in a static library; registering them again is harmless.
+static void ensureChooserResources() {
+    Q_INIT_RESOURCE(pelmor);
+}
+
+namespace {
+
+constexpr int rowHeight = 16;
+constexpr int pictureSize = 16;
+constexpr QSize windowSize(200, 400);
+
+QPixmap chooserImage(const QString& resource, qreal ratio) {
+    ensureChooserResources();
+    QImage image(QSize(pictureSize, pictureSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(image);
+}
+
+class ChooserDelegate : public QStyledItemDelegate {
+public:
+    ChooserDelegate(TForm4* form, QObject* parent) : QStyledItemDelegate(parent), form(form) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {pictureSize, rowHeight};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        form->ListBox1DrawItem(*painter, option.rect, index.row(),
+                               option.state & QStyle::State_Selected,
+                               option.state & QStyle::State_HasFocus);
+    }
+
+private:
+    TForm4* form;
+};
+
+} // namespace
+
+TForm4::TForm4(TForm1& owner) : QDialog(&owner), form(owner) {
+    setWindowTitle(QStringLiteral("ファイルの選択"));
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setItemDelegate(new ChooserDelegate(this, ListBox1));
+    ListBox1->installEventFilter(this);
+    connect(ListBox1, &QAbstractItemView::doubleClicked, this,
+            [this] { form.guarded([this] { OpenSelected(); }); });
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(ListBox1);
+
+    const qreal ratio = devicePixelRatioF();
+    ImageList1 = {chooserImage(QStringLiteral(":/chooser/00-folder.svg"), ratio),
+                  chooserImage(QStringLiteral(":/chooser/01-parent.svg"), ratio),
+                  chooserImage(QStringLiteral(":/toolbar/09-unknown-document.svg"), ratio)};
+    FormCreate();
+}
+
+void TForm4::FormCreate() {
+    // The same first folder as the standard open dialog's.
+    BrowseDir = openDialogFolder(form.settings, form.CurDir, form.ExeDir);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The outer size is asked for: take off the frame the window manager adds.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(windowSize - frame);
+    move(0, 0);
+    ListFolder();
+}
+
+void TForm4::ListFolder() {
+    ListBox1->clear();
+    DirNames.clear();
+    FileNames.clear();
+    const ChooserTarget target = chooserTarget(BrowseDir);
+    const ChooserListing listing =
+        chooserListing(readFolderEntries(target.folder), target.prefix, form.ExtNames);
+    DirNames = listing.dirNames;
+    FileNames = listing.fileNames;
+    ListBox1->addItems(chooserEntries(listing));
+    ListBox1->clearSelection();
+}
+
+int TForm4::selectedEntry() const {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TForm4::OpenSelected() {
+    const int index = selectedEntry();
+    switch (chooserRowAt(index, int(DirNames.size()), int(FileNames.size()))) {
+    case ChooserRow::None:
+        return;
+    case ChooserRow::Parent:
+        GoUp();
+        return;
+    case ChooserRow::Folder:
+        BrowseDir = chooserPath(BrowseDir, DirNames[index - 1]) + '/';
+        ListFolder();
+        return;
+    case ChooserRow::File: {
+        if (!form.ConfirmRepeatChange(form.RepeatMode))
+            return;
+        const QString path = chooserPath(BrowseDir, FileNames[index - 1 - DirNames.size()]);
+        // A file the player refuses is reported by the main window; the chooser closes.
+        const auto closeAfter = qScopeGuard([this] { accept(); });
+        form.OpenSource(path);
+        return;
+    }
+    }
+}
+
+void TForm4::GoUp() {
+    BrowseDir = parentBrowseDir(BrowseDir);
+    ListFolder();
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        bool handled = false;
+        form.guarded([&] { handled = ListBox1KeyDown(key); });
+        return handled;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm4::ListBox1KeyDown(int key) {
+    switch (chooserKeyAction(key)) {
+    case ChooserKey::OpenSelected:
+        OpenSelected();
+        return true;
+    case ChooserKey::GoUp:
+        GoUp();
+        return true;
+    case ChooserKey::Close:
+        reject();
+        return true;
+    case ChooserKey::ListOwn:
+        return false;
+    }
+    return false;
+}
+
+QPixmap TForm4::pictureOf(int index) const {
+    const ChooserRow row = chooserRowAt(index, int(DirNames.size()), int(FileNames.size()));
+    const ChooserPicture picture = chooserPictureFor(row, ListBox1->item(index)->text());
+    switch (picture) {
+    case ChooserPicture::RealMedia:
+        return form.ListBox1->picture(ListPicture::RealMedia);
+    case ChooserPicture::Mp3:
+        return form.ListBox1->picture(ListPicture::Mp3);
+    default:
+        return ImageList1[int(picture)];
+    }
+}
+
+void TForm4::ListBox1DrawItem(QPainter& painter, const QRect& rect, int index, bool selected,
+                              bool focused) {
+    const QPalette& colours = ListBox1->palette();
+    painter.fillRect(rect, colours.brush(selected ? QPalette::Highlight : QPalette::Base));
+    painter.drawPixmap(QRect(rect.topLeft(), QSize(pictureSize, pictureSize)), pictureOf(index));
+    painter.setFont(ListBox1->font());
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(rect.adjusted(20, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     ListBox1->item(index)->text());
+    if (focused) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(ListBox1);
+        focus.rect = rect;
+        focus.backgroundColor = colours.color(selected ? QPalette::Highlight : QPalette::Base);
+        ListBox1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, ListBox1);
+    }
+}

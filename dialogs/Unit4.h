@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QStringList>
+#include <array>
+
+class TForm1;
+class QListWidget;
+class QPainter;
+class QRect;
+
+// The file chooser: one folder at a time as a single list of the parent entry, the
+// sub-folders and the files whose extensions the folder list takes. Choosing a file hands
+// it to the main window, which confirms and opens it; nothing is returned to the caller.
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    // Created for one Open command with the main window as owner.
+    explicit TForm4(TForm1& owner);
+
+    // Chooses the starting folder.
+    void FormCreate();
+    // Fills the list from BrowseDir; nothing is selected afterwards.
+    void ListFolder();
+    // Acts on the selected entry: goes up, into a folder, or opens a file and closes.
+    void OpenSelected();
+    // Shows the parent folder.
+    void GoUp();
+    void ListBox1DrawItem(QPainter& painter, const QRect& rect, int index, bool selected,
+                          bool focused);
+
+    QString BrowseDir;
+    QStringList DirNames;
+    QStringList FileNames;
+    QListWidget* ListBox1 = nullptr;
+    // A yellow folder, the parent entry's arrow, a file of another type.
+    std::array<QPixmap, 3> ImageList1;
+
+protected:
+    // Places the window at the top-left corner of the screen and lists the first folder.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ListBox1KeyDown(int key);
+    int selectedEntry() const;
+    QPixmap pictureOf(int index) const;
+
+    TForm1& form;
+};
