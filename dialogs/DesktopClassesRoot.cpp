@@ -1,0 +1,239 @@
+#include "dialogs/DesktopClassesRoot.h"
+
+#include "app/AtomicFile.h"
+#include "dialogs/XdgAssociationFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <optional>
+
+// The icons live in the resources of a static library, registered before their first use.
+// Q_INIT_RESOURCE must not be used inside a namespace.
+static void ensureResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(pelmor);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+const QString commandSuffix = QStringLiteral("\\shell\\open\\command");
+const QString iconSuffix = QStringLiteral("\\DefaultIcon");
+constexpr int iconPixels = 48;
+
+// A base folder from the environment; relative or empty values are ignored.
+QString xdgFolder(const char* variable, const QString& fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + fallback;
+}
+
+// The file's text; an empty text when it does not exist, nullopt when it cannot be read or
+// is no UTF-8 (rewriting it would change bytes that are not ours).
+std::optional<QString> readText(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool writeFile(const QString& path, const QByteArray& contents) {
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && replaceFileAtomically(path, contents);
+}
+
+bool removeIfPresent(const QString& path) {
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+// The executable's icons by number: its own, then the RealMedia and MP3 documents.
+QString ownIconResource(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral(":/icons/pelmor.svg");
+    case 1:
+        return QStringLiteral(":/icons/doc-realmedia.svg");
+    case 2:
+        return QStringLiteral(":/icons/doc-mp3.svg");
+    default:
+        return QString();
+    }
+}
+
+QByteArray resourceBytes(const QString& name) {
+    ensureResources();
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A picture file scaled to the icon size as PNG; empty when it is no readable picture.
+QByteArray pngIcon(const QString& path) {
+    const QImage image(path);
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(&buffer, "PNG");
+    return bytes;
+}
+
+void runIfInstalled(const QString& tool, const QString& folder) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QProcess process;
+    process.start(program, {folder});
+    if (process.waitForStarted() && !process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+class DesktopKey : public ClassesKey {
+public:
+    DesktopKey(DesktopClassesRoot& root, const QString& path) : root(root), path(path) {}
+
+    bool setDefaultValue(const QString& value) override {
+        if (path.startsWith(u'.'))
+            return root.pointExtension(path, value);
+        if (path.endsWith(commandSuffix))
+            return root.setOpenCommand(value);
+        return root.setTypeIcon(path.chopped(iconSuffix.size()), value);
+    }
+
+private:
+    DesktopClassesRoot& root;
+    QString path;
+};
+
+} // namespace
+
+DesktopClassesRoot::DesktopClassesRoot(const QString& dataHome, const QString& configHome,
+                                       const QString& exePath)
+    : dataHome(dataHome), configHome(configHome), exePath(exePath) {}
+
+DesktopClassesRoot DesktopClassesRoot::forUser(const QString& exePath) {
+    return DesktopClassesRoot(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
+                              xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")), exePath);
+}
+
+QString DesktopClassesRoot::desktopEntryPath() const {
+    return dataHome + QStringLiteral("/applications/") + QString::fromLatin1(pelmorDesktopId);
+}
+
+QString DesktopClassesRoot::mimeAppsPath() const {
+    return configHome + QStringLiteral("/mimeapps.list");
+}
+
+QString DesktopClassesRoot::mimeIconPath(const QString& mimeType, bool scalable) const {
+    const QString size = QString::number(iconPixels);
+    const QString folder = scalable ? QStringLiteral("scalable") : size + u'x' + size;
+    return dataHome + QStringLiteral("/icons/hicolor/") + folder + QStringLiteral("/mimetypes/") +
+           mimeIconName(mimeType) + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
+}
+
+std::unique_ptr<ClassesKey> DesktopClassesRoot::createKey(const QString& path) {
+    // Only the keys this store can represent exist; each needs its folders.
+    QStringList folders;
+    if (path.size() > 1 && path.startsWith(u'.') && !path.contains(u'\\'))
+        folders = {dataHome + QStringLiteral("/applications"), configHome};
+    else if (path.endsWith(commandSuffix) && path.size() > commandSuffix.size())
+        folders = {dataHome + QStringLiteral("/applications")};
+    else if (path.endsWith(iconSuffix) && path.size() > iconSuffix.size())
+        folders = {dataHome + QStringLiteral("/icons")};
+    else
+        return nullptr;
+    for (const QString& folder : folders)
+        if (!QDir().mkpath(folder))
+            return nullptr;
+    return std::make_unique<DesktopKey>(*this, path);
+}
+
+bool DesktopClassesRoot::pointExtension(const QString& extension, const QString& typeName) {
+    const QStringList mimeTypes = mimeTypesOfExtension(extension);
+    if (mimeTypes.isEmpty() || typeName.isEmpty())
+        return false;
+    if (mimeTypes.contains(QString::fromLatin1(xplMimeType)) &&
+        !writeFile(dataHome + QStringLiteral("/mime/packages/pelmor.xml"),
+                   xplMimePackageText().toUtf8()))
+        return false;
+    if (!updateDesktopEntry(mimeTypes, QString()))
+        return false;
+    const std::optional<QString> mimeApps = readText(mimeAppsPath());
+    if (!mimeApps)
+        return false;
+    const QString edited =
+        mimeAppsWithDefault(*mimeApps, mimeTypes, QString::fromLatin1(pelmorDesktopId));
+    if (!writeFile(mimeAppsPath(), edited.toUtf8()))
+        return false;
+    for (const QString& mimeType : mimeTypes)
+        if (!typeMimeTypes[typeName].contains(mimeType))
+            typeMimeTypes[typeName] << mimeType;
+    return true;
+}
+
+bool DesktopClassesRoot::setOpenCommand(const QString& command) {
+    const std::optional<QString> exec = desktopExecFromCommand(command);
+    return exec && updateDesktopEntry({}, *exec);
+}
+
+bool DesktopClassesRoot::setTypeIcon(const QString& typeName, const QString& icon) {
+    for (const QString& mimeType : typeMimeTypes.value(typeName))
+        if (!installIcon(mimeType, icon))
+            return false;
+    return true;
+}
+
+bool DesktopClassesRoot::updateDesktopEntry(const QStringList& newMimeTypes, const QString& exec) {
+    const std::optional<QString> existing = readText(desktopEntryPath());
+    if (!existing)
+        return false;
+    DesktopEntryState state = parseDesktopEntry(*existing);
+    for (const QString& mimeType : newMimeTypes)
+        if (!state.mimeTypes.contains(mimeType))
+            state.mimeTypes << mimeType;
+    if (!exec.isEmpty())
+        state.exec = exec;
+    // The entry's Icon=pelmor is found in the user's icon theme.
+    return writeFile(dataHome + QStringLiteral("/icons/hicolor/scalable/apps/pelmor.svg"),
+                     resourceBytes(ownIconResource(0))) &&
+           writeFile(desktopEntryPath(), desktopEntryText(state).toUtf8());
+}
+
+bool DesktopClassesRoot::installIcon(const QString& mimeType, const QString& icon) {
+    // One picture per MIME type: the executable's own as SVG, a custom one as PNG, or none
+    // (the theme's default) when the custom file is missing or no picture.
+    const QString scalable = mimeIconPath(mimeType, true);
+    const QString fixed = mimeIconPath(mimeType, false);
+    const qsizetype comma = icon.lastIndexOf(u',');
+    bool isNumber = false;
+    const int index = comma < 0 ? -1 : icon.mid(comma + 1).toInt(&isNumber);
+    if (comma >= 0 && isNumber && icon.left(comma) == exePath) {
+        const QByteArray svg = resourceBytes(ownIconResource(index));
+        return !svg.isEmpty() && writeFile(scalable, svg) && removeIfPresent(fixed);
+    }
+    const QByteArray png = pngIcon(icon);
+    if (png.isEmpty())
+        return removeIfPresent(scalable) && removeIfPresent(fixed);
+    return writeFile(fixed, png) && removeIfPresent(scalable);
+}
+
+void DesktopClassesRoot::notifyAssociationsChanged() {
+    runIfInstalled(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));
+    runIfInstalled(QStringLiteral("update-desktop-database"),
+                   dataHome + QStringLiteral("/applications"));
+}
