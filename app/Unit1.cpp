@@ -295,9 +295,15 @@ void TForm1::buildTimers() {
     connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Timer(); }); });
+    connect(&Timer4, &QTimer::timeout, this, [this] { guarded([this] { Timer4Timer(); }); });
+    connect(&TimerV, &QTimer::timeout, this, [this] { guarded([this] { TimerVTimer(); }); });
 }
 
 void TForm1::FormCreate() {
+    // 1. The system mixer.
+    if (services.createMixer)
+        Mixer1.reset(services.createMixer());
+
     // 2. Colours, and the window follows its visible contents from now on.
     Panel5->setAutoFillBackground(true);
     QPalette strip = Panel5->palette();
@@ -335,11 +341,17 @@ void TForm1::FormCreate() {
     // 10. Settings.
     settings = LoadSettings(services.settingsPath);
 
+    // 11. The volume slider shows the wave line as it is now.
+    startVolumeControl();
+
     // 12. Paint what is pending before the engine comes up.
     fitToContents();
 
     // 13. The picture's player control.
     createRealAudio1();
+
+    // 14. The start-up volume is written again once the engine is ready.
+    Timer4.start();
 
     // 15. The extension list, then the first argument, opened without a question.
     ExtNames = ParseExtList(settings.ExtList);
@@ -477,6 +489,7 @@ void TForm1::FormDestroy() {
         return;
     destroyed = true;
     guarded([this] {
+        giveBackStartVolume();
         Settings saved = settings;
         saved.Left = x();
         saved.Top = y();
@@ -490,6 +503,7 @@ void TForm1::FormDestroy() {
         RealAudio3 = nullptr;
         ExtNames.clear();
         FileList.clear();
+        Mixer1.reset();
         SaveSettings(services.settingsPath, saved);
     });
 }

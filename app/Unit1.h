@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "playback/TransportPolicy.h"
 #include "view/ZoomRules.h"
+#include "volume/AudioMixer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,7 @@ class QIcon;
 // What the main window is given from outside, so tests can put fakes in.
 struct TForm1Services {
     std::function<PlayerControl*(QWidget* parent)> createPlayer;
+    std::function<TAudioMixer*()> createMixer; // none: the window works without a mixer
     MessageBoxes* boxes = nullptr;
     Shell* shell = nullptr;
     QString argument;     // the first command-line argument, or empty
@@ -108,6 +110,29 @@ public:
     // Help and the About box.
     void MenuHelpClick();
     void MenuAbutClick();
+
+    // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
+    void startVolumeControl();
+    void Timer4Timer();
+    void rewriteKeptVolume();
+    void PanelV2MouseDown();
+    void PanelV2MouseMove();
+    void PanelV2MouseUp();
+    void LabelV1Click();
+    void TimerVTimer();
+    void giveBackStartVolume();
+    std::unique_ptr<TAudioMixer> Mixer1;
+    int LastMixerNo = -1;
+    int WaveLine = 0;
+    int StartVolume = 0;
+    bool StartMute = false;
+    int KeptVolume = 0;
+    bool KeptMute = false;
+    bool KnobDragging = false;
+    bool VolumeUp = false;
+    int EngineWaitTicks = 0;
+    // The wave line answered at start-up; without it the control writes nothing.
+    bool WaveLineFound = false;
 
     // Player events.
     void RealAudio1ClipOpened(const QString& shortClipName, const QString& url);

@@ -6,6 +6,7 @@
 #include "playback/FileNameCodec.h"
 #include "playback/MpvPlayer.h"
 #include "view/ToolbarImages.h"
+#include "volume/AlsaMixer.h"
 
 #include <QApplication>
 #include <clocale>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     DesktopShell shell;
     TForm1Services services;
     services.createPlayer = [](QWidget* parent) -> PlayerControl* { return new MpvPlayer(parent); };
+    services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
     services.boxes = &boxes;
     services.shell = &shell;
     services.argument = decodeFileName(argument);

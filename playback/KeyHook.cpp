@@ -61,11 +61,14 @@ bool KeyHook::keyDown(const QKeyEvent& key) {
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        // The volume keys belong to the mixer, which this build does not drive yet.
-        volumeKeyLatch = true;
+        // The volume steps come from TimerV for as long as the key is held.
+        once(volumeKeyLatch, [this, up = key.key() == Qt::Key_PageUp] {
+            form.VolumeUp = up;
+            form.TimerV.start();
+        });
         return true;
     case Qt::Key_Delete:
-        muteKeyLatch = true;
+        once(muteKeyLatch, [this] { form.LabelV1Click(); });
         return false;
     default:
         return false;
@@ -82,6 +85,7 @@ void KeyHook::keyUp(const QKeyEvent& key) {
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+        form.TimerV.stop();
         volumeKeyLatch = false;
         break;
     case Qt::Key_Left:

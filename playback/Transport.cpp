@@ -87,6 +87,7 @@ void TForm1::MenuRep2Click() {
 }
 
 void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
+    rewriteKeptVolume();
     const ClipLocation location = splitClipUrl(url);
     CurFile = location.curFile;
     CurDir = location.curDir;

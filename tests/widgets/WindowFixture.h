@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeBoxes.h"
+#include "FakeMixer.h"
 #include "FakePlayer.h"
 #include "FakeShell.h"
 #include "TestSupport.h"
@@ -24,6 +25,7 @@ protected:
             player = new FakePlayer(parent);
             return player;
         };
+        services.createMixer = [this]() -> TAudioMixer* { return new FakeMixer(mixer); };
         services.boxes = &boxes;
         services.shell = &shell;
         services.argument = argument;
@@ -51,5 +53,7 @@ protected:
     FakeShell shell;
     FakePlayer* player = nullptr;
     bool failPlayer = false;
+    // A line "Wave" at half volume after a "Master" line; outlives the window.
+    FakeMixerLines mixer{1, {{{"Master", 65535, 65535}, {"Wave", 32768, 32768}}}, {}};
     std::unique_ptr<TForm1> form;
 };

@@ -1,0 +1,175 @@
+// The main window's volume slider, volume keys and mute, acting on the wave line of the
+// system mixer; the start-up state is kept and given back at exit.
+#include "app/Unit1.h"
+#include "playback/PlayerControl.h"
+#include "volume/VolumeRules.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+// Mouse events of the knob and the figure become the window's handlers.
+class VolumeMouse : public QObject {
+public:
+    explicit VolumeMouse(TForm1& form) : QObject(&form), form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (watched == form.PanelV2) {
+            // Qt keeps sending the moves to the knob while a button pressed on it is held.
+            if (type == QEvent::MouseButtonPress)
+                form.guarded([this] { form.PanelV2MouseDown(); });
+            else if (type == QEvent::MouseMove)
+                form.guarded([this] { form.PanelV2MouseMove(); });
+            else if (type == QEvent::MouseButtonRelease)
+                form.guarded([this] { form.PanelV2MouseUp(); });
+            else
+                return false;
+            return true;
+        }
+        if (watched == form.LabelV1 && type == QEvent::MouseButtonPress)
+            return true; // taken, so the release comes back to the figure
+        if (watched == form.LabelV1 && type == QEvent::MouseButtonRelease) {
+            // A click: the left button let go over the figure it went down on.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                form.LabelV1->rect().contains(mouse->position().toPoint()))
+                form.guarded([this] { form.LabelV1Click(); });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TForm1& form;
+};
+
+void showFigure(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();
+}
+
+void showPercent(TForm1& form, int percent) {
+    showFigure(*form.LabelV1, QString::number(percent));
+}
+
+// Every write goes to the wave line of destination MixNo, the same level on both channels.
+void writeWaveVolume(TForm1& form, int level, bool mute) {
+    if (form.Mixer1 && form.WaveLineFound)
+        form.Mixer1->WriteLineVolume(form.settings.MixNo, form.WaveLine, level, level, mute);
+}
+
+std::optional<int> readWaveLevel(TForm1& form) {
+    if (!form.Mixer1 || !form.WaveLineFound)
+        return std::nullopt;
+    const auto volume = form.Mixer1->ReadLineVolume(form.settings.MixNo, form.WaveLine);
+    return volume ? std::optional(clampLevel(volume->left)) : std::nullopt;
+}
+
+} // namespace
+
+void TForm1::startVolumeControl() {
+    auto* mouse = new VolumeMouse(*this);
+    PanelV2->installEventFilter(mouse);
+    LabelV1->installEventFilter(mouse);
+
+    LastMixerNo = Mixer1 ? Mixer1->MixerDeviceCount() - 1 : -1;
+    // Without a mixer or the destination the slider stays as it is and nothing is written.
+    if (!Mixer1)
+        return;
+    const QList<TMixerDestination> destinations = Mixer1->destinations();
+    if (settings.MixNo < 0 || settings.MixNo >= destinations.size())
+        return;
+    QStringList names;
+    for (const TMixerConnection& line : destinations[settings.MixNo].connections)
+        names << line.longName;
+    WaveLine = findWaveLine(names);
+    const auto volume = Mixer1->ReadLineVolume(settings.MixNo, WaveLine);
+    if (!volume)
+        return;
+    WaveLineFound = true;
+    StartVolume = clampLevel(volume->left);
+    StartMute = Mixer1->ReadLineMute(settings.MixNo, WaveLine).value_or(false);
+    KeptVolume = StartVolume;
+    KeptMute = StartMute;
+
+    const int percent = percentOfLevel(StartVolume);
+    showPercent(*this, percent);
+    PanelV2->move(knobLeftOfPercent(percent), PanelV2->y());
+    if (KeptMute) {
+        showFigure(*LabelV1, QStringLiteral("Mute"));
+        PanelV2->hide();
+    }
+}
+
+void TForm1::Timer4Timer() {
+    ++EngineWaitTicks;
+    if (EngineWaitTicks >= 200)
+        Timer4.stop();
+    if (RealAudio1 && RealAudio1->isEngineReady()) {
+        writeWaveVolume(*this, StartVolume, StartMute);
+        Timer4.stop();
+    }
+}
+
+void TForm1::rewriteKeptVolume() {
+    if (KeptVolume > 0)
+        writeWaveVolume(*this, KeptVolume, KeptMute);
+}
+
+void TForm1::PanelV2MouseDown() {
+    if (!PanelV2->isHidden())
+        KnobDragging = true;
+}
+
+void TForm1::PanelV2MouseUp() {
+    KnobDragging = false;
+}
+
+void TForm1::PanelV2MouseMove() {
+    if (!KnobDragging)
+        return;
+    if (const auto left = knobLeftForPointer(QCursor::pos().x(), frameGeometry().x()))
+        PanelV2->move(*left, PanelV2->y());
+    const int percent = percentOfKnobLeft(PanelV2->x());
+    showPercent(*this, percent);
+    KeptVolume = levelOfPercent(percent);
+    writeWaveVolume(*this, KeptVolume, KeptMute);
+}
+
+void TForm1::LabelV1Click() {
+    const bool mute = !PanelV2->isHidden();
+    KeptMute = mute;
+    if (Mixer1 && WaveLineFound)
+        Mixer1->WriteLineMute(settings.MixNo, WaveLine, mute);
+    if (mute) {
+        showFigure(*LabelV1, QStringLiteral("Mute"));
+        PanelV2->hide();
+    } else {
+        showPercent(*this, percentOfKnobLeft(PanelV2->x()));
+        PanelV2->show();
+    }
+}
+
+void TForm1::TimerVTimer() {
+    if (PanelV2->isHidden())
+        return;
+    const auto level = readWaveLevel(*this);
+    if (!level)
+        return;
+    const auto percent = volumeKeyStep(percentOfLevel(*level), VolumeUp);
+    if (!percent)
+        return;
+    showPercent(*this, *percent);
+    PanelV2->move(knobLeftOfPercent(*percent), PanelV2->y());
+    KeptVolume = levelOfPercent(*percent);
+    writeWaveVolume(*this, KeptVolume, KeptMute);
+}
+
+void TForm1::giveBackStartVolume() {
+    if (!settings.Volum)
+        writeWaveVolume(*this, StartVolume, StartMute);
+}
