@@ -234,7 +234,7 @@ void TForm1::buildMenus() {
     MenuKotei2 = menuItem(Show1, QStringLiteral("固定サイズ２"), &TForm1::MenuKotei2Click);
 
     Opti1 = menuBar()->addMenu(QStringLiteral("設定(&O)"));
-    MenuOpti = menuItem(Opti1, QStringLiteral("Pelmorの設定(&S)"), nullptr);
+    MenuOpti = menuItem(Opti1, QStringLiteral("Pelmorの設定(&S)"), &TForm1::MenuOptiClick);
     MenuOptR = menuItem(Opti1, QStringLiteral("RealPlayerの設定(&R)"), nullptr);
     connect(MenuOptR, &QAction::triggered, this,
             [this] { guarded([this] { player().showPlayerPreferences(this); }); });
@@ -242,8 +242,6 @@ void TForm1::buildMenus() {
     Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     MenuHelp = menuItem(Help1, QStringLiteral("ヘルプ(&H)"), &TForm1::MenuHelpClick);
     MenuHelp->setShortcut(Qt::Key_F1);
-    // The settings dialog is not part of this build yet.
-    MenuOpti->setEnabled(false);
     MenuAbut = menuItem(Help1, QStringLiteral("バージョン情報(&A)"), &TForm1::MenuAbutClick);
     MenuVerR = menuItem(Help1, QStringLiteral("RealPlayerのバージョン(&B)"), nullptr);
     connect(MenuVerR, &QAction::triggered, this,
@@ -428,8 +426,7 @@ void TForm1::createRealAudio1() {
     RealAudio1->setInitSwitch3(true);
 }
 
-void TForm1::SetupMenusAndControls() {
-    // 1. Items offered by the settings.
+void TForm1::applyOfferedItems() {
     for (QAction* item : {MenuKotei1, PKotei1}) {
         item->setVisible(settings.Static1);
         item->setEnabled(settings.Static1);
@@ -442,6 +439,11 @@ void TForm1::SetupMenusAndControls() {
     mmk2->setEnabled(settings.Static2);
     MenuCapt1->setVisible(settings.Capture);
     MenuCapt1->setEnabled(settings.Capture);
+}
+
+void TForm1::SetupMenusAndControls() {
+    // 1. Items offered by the settings.
+    applyOfferedItems();
 
     // 2. Plain-key shortcuts.
     MenuFull->setShortcut(Qt::Key_Z);

@@ -111,6 +111,10 @@ public:
     void MenuHelpClick();
     void MenuAbutClick();
 
+    // Settings dialog: opens it; its OK makes the offered menu items follow the settings.
+    void MenuOptiClick();
+    void applyOfferedItems();
+
     // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
     void startVolumeControl();
     void Timer4Timer();

@@ -1,0 +1,484 @@
+#include "dialogs/Unit3.h"
+
+#include "app/PathText.h"
+#include "app/Unit1.h"
+#include "dialogs/Associations.h"
+#include "dialogs/DesktopClassesRoot.h"
+#include "dialogs/FolderDlg.h"
+#include "dialogs/SpinEdit.h"
+#include "playback/FolderList.h"
+#include "playback/FolderListBox.h"
+#include "volume/VolumeRules.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor noteGreen(0, 128, 0);
+
+QLabel* note(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, noteGreen);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* button(const QString& caption, QWidget* parent) {
+    auto* pushButton = new QPushButton(caption, parent);
+    // Enter has no dialog-wide meaning: no button is a default one.
+    pushButton->setAutoDefault(false);
+    pushButton->setDefault(false);
+    return pushButton;
+}
+
+QFont gothic(const QString& family) {
+    QFont font(family);
+    font.setPointSize(9);
+    return font;
+}
+
+// A dependent field: enabled on the window background, or disabled on the button face.
+void setDependent(QWidget* field, bool enabled) {
+    field->setEnabled(enabled);
+    QPalette palette = field->palette();
+    const QPalette standard = QApplication::palette(field);
+    const QColor background =
+        standard.color(QPalette::Active, enabled ? QPalette::Base : QPalette::Button);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, background);
+    field->setPalette(palette);
+}
+
+// The position of the chosen entry; -1 when none is chosen or other text was typed.
+int selectedMixer(const QComboBox& list) {
+    const int position = list.currentIndex();
+    return position >= 0 && list.currentText() == list.itemText(position) ? position : -1;
+}
+
+} // namespace
+
+QStringList mixerEntries(int deviceCount) {
+    QStringList entries;
+    for (int n = 0; n < deviceCount; ++n)
+        entries << QStringLiteral("Mixer") + QString::number(n);
+    return entries;
+}
+
+TForm3::TForm3(TForm1& owner) : QDialog(&owner), owner(owner) {
+    setWindowTitle(QStringLiteral("設定"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(343, 293);
+    setFont(gothic(QStringLiteral("ＭＳ Ｐゴシック")));
+    exePath = QCoreApplication::applicationFilePath();
+    createClassesRoot = [this]() -> std::unique_ptr<ClassesRoot> {
+        return std::make_unique<DesktopClassesRoot>(DesktopClassesRoot::forUser(exePath));
+    };
+
+    // FormCreate. Creation order is the tab order: OK, the pages, Cancel, Help.
+    FolderPicker = new TFolderDlg(this);
+    Button1 = button(QStringLiteral("OK"), this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(4, 4, 335, 252);
+    // Six tabs fit side by side in the dialog's width.
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
+    PageControl1->addTab(generalPage(), QStringLiteral("全般"));
+    PageControl1->addTab(viewPage(), QStringLiteral("表示"));
+    PageControl1->addTab(associationPage(), QStringLiteral("関連付け"));
+    PageControl1->addTab(extendedPage(), QStringLiteral("拡張設定"));
+    PageControl1->addTab(otherPage(), QStringLiteral("その他"));
+    PageControl1->addTab(openPage(), QStringLiteral("開く"));
+    Button2 = button(QStringLiteral("キャンセル"), this);
+    Button9 = button(QStringLiteral("ヘルプ"), this);
+    Button1->setGeometry(100, 262, 75, 25);
+    Button2->setGeometry(182, 262, 75, 25);
+    Button9->setGeometry(264, 262, 75, 25);
+
+    connectClick(Button1, &TForm3::Button1Click);
+    connectClick(Button2, &TForm3::Button2Click);
+    connectClick(Button9, &TForm3::Button9Click);
+    connectClick(Button8, &TForm3::Button8Click);
+    connectClick(Button3, &TForm3::Button3Click);
+    connectClick(CheckBox7, &TForm3::CheckBox7Click);
+    connectClick(CheckBox8, &TForm3::CheckBox8Click);
+    connectClick(CheckBox9, &TForm3::CheckBox9Click);
+    connectClick(ButtonRM1, &TForm3::ButtonRM1Click);
+    connectClick(ButtonRAM1, &TForm3::ButtonRAM1Click);
+    connectClick(ButtonRA1, &TForm3::ButtonRA1Click);
+    connectClick(ButtonMP31, &TForm3::ButtonMP31Click);
+    connectClick(ButtonMPP1, &TForm3::ButtonMPP1Click);
+}
+
+// FormDestroy: the folder picker is a child and goes with the dialog.
+TForm3::~TForm3() = default;
+
+void TForm3::connectClick(QPushButton* pushButton, void (TForm3::*handler)()) {
+    connect(pushButton, &QPushButton::clicked, this,
+            [this, handler] { owner.guarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TForm3::connectClick(QCheckBox* box, void (TForm3::*handler)()) {
+    connect(box, &QCheckBox::clicked, this,
+            [this, handler] { owner.guarded([this, handler] { (this->*handler)(); }); });
+}
+
+QWidget* TForm3::generalPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral("一般"), page);
+    auto* layout = new QVBoxLayout(group);
+    layout->setSpacing(2);
+    auto box = [&](const QString& caption) {
+        auto* check = new QCheckBox(caption, group);
+        layout->addWidget(check);
+        return check;
+    };
+    CheckBox1 = box(QStringLiteral("終了時の位置を記憶する"));
+    CheckBox6 = box(QStringLiteral("終了時の倍率を記憶する"));
+    CheckBox2 = box(QStringLiteral("初回起動時にフォルダリストを表示する"));
+    CheckBox10 = box(QStringLiteral("終了時にwaveのボリュームを戻さない"));
+    CheckBox5 = box(QStringLiteral("すべてリピートはリストの最後で停止する"));
+    CheckBox3 = box(QStringLiteral("次を再生で最後の次は先頭を再生する"));
+    CheckBox4 = box(QStringLiteral("前を再生で先頭の次は最後を再生する"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("フォルダリストのサイズ"), group));
+    SpinEdit1 = new TSpinEdit(100, 300, group);
+    row->addWidget(SpinEdit1);
+    row->addWidget(note(QStringLiteral("*100～300の間"), group));
+    row->addStretch();
+    layout->addLayout(row);
+    (new QVBoxLayout(page))->addWidget(group);
+    return page;
+}
+
+QWidget* TForm3::viewPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral("リストに表示する拡張子"), page);
+    auto* layout = new QVBoxLayout(group);
+    const QFont fixed = gothic(QStringLiteral("ＭＳ ゴシック"));
+    ExtEdit = new QLineEdit(group);
+    ExtEdit->setFont(fixed);
+    auto* Label1 = note(QStringLiteral("注意  \";\"（セミコロン）は区切りです"), group);
+    Label1->setFont(fixed);
+    layout->addWidget(ExtEdit);
+    layout->addWidget(Label1);
+    layout->addWidget(
+        new QLabel(QStringLiteral("フォルダリストに表示する拡張子をここで指定します。"), group));
+    layout->addWidget(
+        new QLabel(QStringLiteral("再生出来る拡張子という意味ではありません。"), group));
+    layout->addWidget(
+        new QLabel(QStringLiteral("ドットから初めてセミコロンで区切って指定します。"), group));
+    layout->addStretch();
+    (new QVBoxLayout(page))->addWidget(group);
+    return page;
+}
+
+QWidget* TForm3::associationPage() {
+    auto* page = new QWidget;
+    auto* group =
+        new QGroupBox(QStringLiteral("関連付け（ボタンを押すと即座に関連付けされます）"), page);
+    auto* layout = new QGridLayout(group);
+    ButtonRM1 = button(QStringLiteral("(*.rm)実行"), group);
+    ButtonRAM1 = button(QStringLiteral("(*.ram)実行"), group);
+    ButtonRA1 = button(QStringLiteral("(*.ra)実行"), group);
+    ButtonMP31 = button(QStringLiteral("(*.mp3)実行"), group);
+    ButtonMPP1 = button(QStringLiteral("MP3 PlayList"), group);
+    layout->addWidget(ButtonRM1, 0, 0);
+    layout->addWidget(ButtonRAM1, 0, 1);
+    layout->addWidget(ButtonRA1, 0, 2);
+    layout->addWidget(ButtonMP31, 1, 0);
+    layout->addWidget(ButtonMPP1, 1, 1);
+    layout->addWidget(
+        note(QStringLiteral("※必ずヘルプの【関連付け】を読んでから行って下さい"), group), 2, 0, 1,
+        3);
+    CheckBoxICON1 = new QCheckBox(QStringLiteral("カスタムアイコンを使用する"), group);
+    layout->addWidget(CheckBoxICON1, 3, 0, 1, 3);
+    layout->setRowStretch(4, 1);
+    (new QVBoxLayout(page))->addWidget(group);
+    return page;
+}
+
+QWidget* TForm3::extendedPage() {
+    auto* page = new QWidget;
+    auto* sizes = new QGroupBox(QStringLiteral("固定サイズの設定"), page);
+    auto* grid = new QGridLayout(sizes);
+    grid->addWidget(new QLabel(QStringLiteral("幅"), sizes), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("高さ"), sizes), 0, 2);
+    CheckBox7 = new QCheckBox(QStringLiteral("固定サイズ１を使用する"), sizes);
+    Spin1 = new TSpinEdit(0, 0, sizes);
+    Spin2 = new TSpinEdit(0, 0, sizes);
+    CheckBox8 = new QCheckBox(QStringLiteral("固定サイズ２を使用する"), sizes);
+    Spin3 = new TSpinEdit(0, 0, sizes);
+    Spin4 = new TSpinEdit(0, 0, sizes);
+    grid->addWidget(CheckBox7, 1, 0);
+    grid->addWidget(Spin1, 1, 1);
+    grid->addWidget(Spin2, 1, 2);
+    grid->addWidget(CheckBox8, 2, 0);
+    grid->addWidget(Spin3, 2, 1);
+    grid->addWidget(Spin4, 2, 2);
+
+    auto* capture = new QGroupBox(QStringLiteral("画面キャプチャの設定"), page);
+    auto* rows = new QGridLayout(capture);
+    CheckBox9 = new QCheckBox(QStringLiteral("キャプチャを使用する"), capture);
+    Button8 = button(QStringLiteral("保存先"), capture);
+    Edit1 = new QLineEdit(capture);
+    Edit2 = new QLineEdit(capture);
+    rows->addWidget(CheckBox9, 0, 0, 1, 2);
+    rows->addWidget(Button8, 1, 0);
+    rows->addWidget(Edit1, 1, 1);
+    rows->addWidget(new QLabel(QStringLiteral("保存名"), capture), 2, 0);
+    rows->addWidget(Edit2, 2, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(sizes);
+    layout->addWidget(capture);
+    return page;
+}
+
+QWidget* TForm3::otherPage() {
+    auto* page = new QWidget;
+    auto* mixer = new QGroupBox(QStringLiteral("ミキサー選択（通常は必要ありません）"), page);
+    auto* mixerLayout = new QVBoxLayout(mixer);
+    mixerLayout->setSpacing(1);
+    ComboBox1 = new QComboBox(mixer);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    mixerLayout->addWidget(ComboBox1);
+    for (const char* text :
+         {"インストールされているミキサーが複数ある場合は",
+          "ボリュームが効かない場合があります。その場合は", "ここでミキサーを選択してください"})
+        mixerLayout->addWidget(new QLabel(QString::fromUtf8(text), mixer));
+
+    auto* special = new QGroupBox(QStringLiteral("特殊"), page);
+    auto* specialLayout = new QVBoxLayout(special);
+    specialLayout->setSpacing(1);
+    CheckBox11 = new QCheckBox(QStringLiteral("起動時に「すべてリピート」をONにする"), special);
+    CheckBox12 =
+        new QCheckBox(QStringLiteral("連続再生中のドロップは連続継続で受け入れる"), special);
+    specialLayout->addWidget(CheckBox11);
+    specialLayout->addWidget(CheckBox12);
+    specialLayout->addWidget(
+        note(QStringLiteral("※ストリーミング開始で自動的に無効化します"), special));
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(mixer);
+    layout->addWidget(special);
+    return page;
+}
+
+QWidget* TForm3::openPage() {
+    auto* page = new QWidget;
+    auto* dialogs = new QGroupBox(QStringLiteral("利用するダイアログ"), page);
+    auto* columns = new QGridLayout(dialogs);
+    RadioGroup1 = new QButtonGroup(dialogs);
+    const QString items[] = {QStringLiteral("通常のダイアログ"), QStringLiteral("オリジナル")};
+    for (int item = 0; item < 2; ++item) {
+        auto* radio = new QRadioButton(items[item], dialogs);
+        RadioGroup1->addButton(radio, item);
+        columns->addWidget(radio, 0, item);
+    }
+
+    auto* folder = new QGroupBox(QStringLiteral("初期選択フォルダ"), page);
+    auto* rows = new QGridLayout(folder);
+    Button3 = button(QStringLiteral("参照"), folder);
+    Edit3 = new QLineEdit(folder);
+    CheckBox13 = new QCheckBox(QStringLiteral("常にこのフォルダを開く"), folder);
+    rows->addWidget(Button3, 0, 0);
+    rows->addWidget(Edit3, 0, 1);
+    rows->addWidget(CheckBox13, 1, 0, 1, 2);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(dialogs);
+    layout->addWidget(folder);
+    layout->addStretch();
+    return page;
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    if (!shown) {
+        shown = true;
+        owner.guarded([this] { FormShow(); });
+    }
+    QDialog::showEvent(event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape closes nothing here; only the buttons and the frame close the dialog.
+    if (event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+void TForm3::FormShow() {
+    const Settings& s = owner.settings;
+    CheckBox1->setChecked(s.Iti);
+    CheckBox2->setChecked(s.List);
+    CheckBox3->setChecked(s.Tugi);
+    CheckBox4->setChecked(s.Tmae);
+    SpinEdit1->setValue(s.ListWid);
+    CheckBox5->setChecked(s.Rep);
+    CheckBox6->setChecked(s.Baihen);
+    CheckBox10->setChecked(s.Volum);
+    ExtEdit->setText(s.ExtList);
+    CheckBox7->setChecked(s.Static1);
+    Spin1->setValue(s.Sta1W);
+    Spin2->setValue(s.Sta1H);
+    CheckBox8->setChecked(s.Static2);
+    Spin3->setValue(s.Sta2W);
+    Spin4->setValue(s.Sta2H);
+    CheckBox9->setChecked(s.Capture);
+    Edit1->setText(s.CapStr);
+    Edit2->setText(s.CapName);
+
+    CheckBox7Click();
+    CheckBox8Click();
+    CheckBox9Click();
+
+    ComboBox1->clear();
+    ComboBox1->addItems(mixerEntries(owner.LastMixerNo + 1));
+    ComboBox1->setCurrentIndex(s.MixNo >= 0 && s.MixNo < ComboBox1->count() ? s.MixNo : -1);
+
+    CheckBox11->setChecked(s.Loop);
+    CheckBox12->setChecked(s.LoopEX);
+    if (QAbstractButton* item = RadioGroup1->button(s.FoldDlg))
+        item->setChecked(true);
+    Edit3->setText(s.FoldName);
+    CheckBox13->setChecked(s.FoldOn);
+}
+
+void TForm3::CheckBox7Click() {
+    for (QWidget* field : {static_cast<QWidget*>(Spin1), static_cast<QWidget*>(Spin2)})
+        setDependent(field, CheckBox7->isChecked());
+}
+
+void TForm3::CheckBox8Click() {
+    for (QWidget* field : {static_cast<QWidget*>(Spin3), static_cast<QWidget*>(Spin4)})
+        setDependent(field, CheckBox8->isChecked());
+}
+
+void TForm3::CheckBox9Click() {
+    setDependent(Edit1, CheckBox9->isChecked());
+    setDependent(Edit2, CheckBox9->isChecked());
+    Button8->setEnabled(CheckBox9->isChecked());
+}
+
+void TForm3::Button1Click() {
+    Settings& s = owner.settings;
+    // 1-3. General options and the folder list's width.
+    s.Iti = CheckBox1->isChecked();
+    s.List = CheckBox2->isChecked();
+    s.Tugi = CheckBox3->isChecked();
+    s.Tmae = CheckBox4->isChecked();
+    s.ListWid = SpinEdit1->Value();
+    owner.ListBox1->resize(s.ListWid, owner.ListBox1->height());
+    s.Rep = CheckBox5->isChecked();
+    s.Baihen = CheckBox6->isChecked();
+    s.Volum = CheckBox10->isChecked();
+    // 4. The extensions take effect at the next scan of a folder.
+    s.ExtList = ExtEdit->text();
+    owner.ExtNames = ParseExtList(s.ExtList);
+    // 5-6. Fixed sizes and capture, and the menu items that offer them.
+    s.Static1 = CheckBox7->isChecked();
+    s.Sta1W = Spin1->Value();
+    s.Sta1H = Spin2->Value();
+    s.Static2 = CheckBox8->isChecked();
+    s.Sta2W = Spin3->Value();
+    s.Sta2H = Spin4->Value();
+    s.Capture = CheckBox9->isChecked();
+    owner.applyOfferedItems();
+    // 7. The capture files are counted again only when their place changed.
+    if (Edit2->text() != s.CapName || Edit1->text() != s.CapStr) {
+        s.CapStr = Edit1->text();
+        s.CapName = Edit2->text();
+        owner.CountCaptures();
+    }
+    // 8. The mixer and its wave line.
+    applyMixerChoice(selectedMixer(*ComboBox1));
+    // 9. Options and opening.
+    s.Loop = CheckBox11->isChecked();
+    s.LoopEX = CheckBox12->isChecked();
+    s.FoldDlg = RadioGroup1->checkedId();
+    s.FoldName = Edit3->text();
+    s.FoldOn = CheckBox13->isChecked();
+    accept();
+}
+
+void TForm3::applyMixerChoice(int position) {
+    // A position that names no destination of the mixer leaves the mixer choice and its
+    // wave line as they were.
+    if (!owner.Mixer1)
+        return;
+    const QList<TMixerDestination> destinations = owner.Mixer1->destinations();
+    if (position < 0 || position >= destinations.size())
+        return;
+    owner.settings.MixNo = position;
+    QStringList names;
+    for (const TMixerConnection& line : destinations[position].connections)
+        names << line.longName;
+    // The same rule as at start-up; the slider and the current volume stay as they are.
+    owner.WaveLine = findWaveLine(names);
+}
+
+void TForm3::Button2Click() {
+    reject();
+}
+
+void TForm3::Button9Click() {
+    owner.MenuHelpClick();
+}
+
+void TForm3::pickFolder(QLineEdit* field) {
+    if (FolderPicker->Execute())
+        field->setText(withTrailingSeparator(FolderPicker->FolderName));
+}
+
+void TForm3::Button8Click() {
+    pickFolder(Edit1);
+}
+
+void TForm3::Button3Click() {
+    pickFolder(Edit3);
+}
+
+void TForm3::registerRow(const AssociationRow& row) {
+    const std::unique_ptr<ClassesRoot> root = createClassesRoot();
+    registerFileType(*root, row, exePath, owner.ExeDir, CheckBoxICON1->isChecked());
+}
+
+void TForm3::ButtonRM1Click() {
+    registerRow(realMediaRow());
+}
+void TForm3::ButtonRAM1Click() {
+    registerRow(realMediaListRow());
+}
+void TForm3::ButtonRA1Click() {
+    registerRow(realAudioRow());
+}
+void TForm3::ButtonMP31Click() {
+    registerRow(mp3Row());
+}
+void TForm3::ButtonMPP1Click() {
+    registerRow(mp3PlaylistRow());
+}
+
+void TForm1::MenuOptiClick() {
+    DialogOpen = true;
+    // Cleared and the dialog gone however the dialog ends, an escaping error included.
+    const auto closed = qScopeGuard([this] { DialogOpen = false; });
+    TForm3 dialog(*this);
+    dialog.exec();
+}

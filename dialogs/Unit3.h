@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class ClassesRoot;
+class TForm1;
+class TFolderDlg;
+class TSpinEdit;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+struct AssociationRow;
+
+// The settings dialog "設定": shows the main window's settings on six pages; OK stores them
+// and applies what changes the running window, Cancel drops every edit. The association
+// buttons register the file types at once.
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(TForm1& owner);
+    ~TForm3() override;
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button9Click();
+    void Button8Click();
+    void Button3Click();
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void CheckBox9Click();
+    void ButtonRM1Click();
+    void ButtonRAM1Click();
+    void ButtonRA1Click();
+    void ButtonMP31Click();
+    void ButtonMPP1Click();
+
+    // Where the association buttons write; the user's desktop unless a test sets another.
+    std::function<std::unique_ptr<ClassesRoot>()> createClassesRoot;
+    QString exePath;
+
+    TFolderDlg* FolderPicker = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton *Button1, *Button2, *Button9;
+    // 全般
+    QCheckBox *CheckBox1, *CheckBox6, *CheckBox2, *CheckBox10, *CheckBox5, *CheckBox3, *CheckBox4;
+    TSpinEdit* SpinEdit1;
+    // 表示
+    QLineEdit* ExtEdit;
+    // 関連付け
+    QPushButton *ButtonRM1, *ButtonRAM1, *ButtonRA1, *ButtonMP31, *ButtonMPP1;
+    QCheckBox* CheckBoxICON1;
+    // 拡張設定
+    QCheckBox* CheckBox7;
+    TSpinEdit *Spin1, *Spin2;
+    QCheckBox* CheckBox8;
+    TSpinEdit *Spin3, *Spin4;
+    QCheckBox* CheckBox9;
+    QPushButton* Button8;
+    QLineEdit *Edit1, *Edit2;
+    // その他
+    QComboBox* ComboBox1;
+    QCheckBox *CheckBox11, *CheckBox12;
+    // 開く
+    QButtonGroup* RadioGroup1;
+    QPushButton* Button3;
+    QLineEdit* Edit3;
+    QCheckBox* CheckBox13;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* generalPage();
+    QWidget* viewPage();
+    QWidget* associationPage();
+    QWidget* extendedPage();
+    QWidget* otherPage();
+    QWidget* openPage();
+    void registerRow(const AssociationRow& row);
+    void applyMixerChoice(int position);
+    void pickFolder(QLineEdit* field);
+    void connectClick(QPushButton* button, void (TForm3::*handler)());
+    void connectClick(QCheckBox* box, void (TForm3::*handler)());
+
+    TForm1& owner;
+    bool shown = false;
+};
+
+// The mixer choice list: "Mixer0" to "Mixer<n-1>" for n devices.
+QStringList mixerEntries(int deviceCount);
