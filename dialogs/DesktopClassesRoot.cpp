@@ -1,6 +1,7 @@
 #include "dialogs/DesktopClassesRoot.h"
 
 #include "app/AtomicFile.h"
+#include "app/Resources.h"
 #include "dialogs/XdgAssociationFiles.h"
 
 #include <QBuffer>
@@ -12,16 +13,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <optional>
-
-// The icons live in the resources of a static library, registered before their first use.
-// Q_INIT_RESOURCE must not be used inside a namespace.
-static void ensureResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(pelmor);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "dialogs/Unit4.h"
 
+#include "app/Resources.h"
 #include "app/Unit1.h"
 #include "dialogs/FileChooserRules.h"
 #include "dialogs/FolderEntries.h"
@@ -15,11 +16,6 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-// The resources live in a static library; registering them again is harmless.
-static void ensureChooserResources() {
-    Q_INIT_RESOURCE(pelmor);
-}
-
 namespace {
 
 constexpr int rowHeight = 16;
@@ -27,7 +23,7 @@ constexpr int pictureSize = 16;
 constexpr QSize windowSize(200, 400);
 
 QPixmap chooserImage(const QString& resource, qreal ratio) {
-    ensureChooserResources();
+    ensureResources();
     QImage image(QSize(pictureSize, pictureSize) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(resource);

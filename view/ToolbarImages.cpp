@@ -1,19 +1,10 @@
 #include "view/ToolbarImages.h"
 
+#include "app/Resources.h"
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
-
-// The resources live in a static library: nothing else references them, so they are
-// registered here before the first use. Q_INIT_RESOURCE must not be used inside a namespace.
-static void ensureResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(pelmor);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
 
 namespace {
 
