@@ -131,7 +131,7 @@ void TForm1::FormCreate() {
 
     // 19. The display mode of the last exit.
     if (settings.Baihen) {
-        ZoomMode = settings.Bairitu;
+        ZoomMode = DisplayMode(settings.Bairitu);
         if (const auto caption = zoomCaption(ZoomMode))
             Label1->setText(*caption);
         ApplyZoom();
@@ -223,9 +223,9 @@ void TForm1::SetupMenusAndControls() {
         item->setShortcut(QKeySequence(Qt::KeypadModifier | key));
 
     // 3. A fixed size restored at start applies at once.
-    if (ZoomMode == 6)
+    if (ZoomMode == DisplayMode::Fixed1)
         SizeHen(settings.Sta1W, settings.Sta1H);
-    else if (ZoomMode == 7)
+    else if (ZoomMode == DisplayMode::Fixed2)
         SizeHen(settings.Sta2W, settings.Sta2H);
 
     // 4.
@@ -255,7 +255,7 @@ void TForm1::FormDestroy() {
         Settings saved = settings;
         saved.Left = x();
         saved.Top = y();
-        saved.Bairitu = ZoomMode;
+        saved.Bairitu = int(ZoomMode);
         // The engine goes before the widgets that show it.
         delete RealAudio1;
         RealAudio1 = nullptr;

@@ -56,7 +56,7 @@ public:
 
     // Opening media.
     void OpenSource(const QString& source);
-    bool ConfirmRepeatChange(int ask);
+    bool ConfirmRepeatChange(Repeat ask);
     void Open1Click();
     // Text handed over by a second start, and files dropped on the window.
     void WMCopyData(const QByteArray& text);
@@ -160,14 +160,14 @@ public:
     QStringList ExtNames;
     QStringList FileList;
     int ListIndex = 0;
-    int RepeatMode = 0;
+    Repeat RepeatMode = Repeat::Off;
     bool ListSwitch = false;
     bool StopRequested = false;
     bool IsStream = false;
     bool DialogOpen = false;
     bool PopupLatch = false;
-    int ZoomMode = 0;
-    int SavedZoomMode = 0;
+    DisplayMode ZoomMode = DisplayMode::Original;
+    DisplayMode SavedZoomMode = DisplayMode::Original;
     int NaturalWidth = 0;
     int NaturalHeight = 0;
     int CaptureCount = 0;
@@ -255,7 +255,7 @@ private:
     RepeatState repeatState() const;
     void applyRepeatState(const RepeatState& state);
     void layOutForNaturalSize();
-    void sizeCommand(int mode);
+    void sizeCommand(DisplayMode mode);
     std::array<QAction*, 3> zoomRowItems(ZoomRow row) const;
     void clearFolderList();
     void showScreenCursor();

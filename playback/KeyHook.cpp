@@ -44,7 +44,7 @@ bool KeyHook::keyDown(const QKeyEvent& key) {
         ctrl = true;
         return false;
     case Qt::Key_Escape:
-        if (form.ZoomMode == FullScreenMode)
+        if (form.ZoomMode == DisplayMode::FullScreen)
             once(escLatch, [this] { form.leaveFullScreenByEsc(); });
         return false;
     case Qt::Key_Left:

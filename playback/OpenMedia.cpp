@@ -81,19 +81,19 @@ void TForm1::OpenSource(const QString& source) {
     ListSwitch = false;
 }
 
-bool TForm1::ConfirmRepeatChange(int ask) {
+bool TForm1::ConfirmRepeatChange(Repeat ask) {
     if (settings.LoopEX) {
         StopRequested = true;
         return true;
     }
-    if (ask == 0)
+    if (ask == Repeat::Off)
         return true;
     const bool ok = services.boxes->confirm(
         this, QStringLiteral("リピート再生中です。再生ファイルを変更してもいいですか？"),
         QStringLiteral("確認 - Pelmor"));
     if (!ok)
         return false;
-    RepeatMode = 0;
+    RepeatMode = Repeat::Off;
     MenuRep1->setChecked(false);
     MenuRep2->setChecked(false);
     ToolButton7->setChecked(false);

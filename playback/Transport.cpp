@@ -148,7 +148,7 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
         ToolButton2->setEnabled(buttons->pause);
         ToolButton3->setEnabled(buttons->stop);
     }
-    if (newState == PlayerControl::Playing && ZoomMode == 8) {
+    if (newState == PlayerControl::Playing && ZoomMode == DisplayMode::FullScreen) {
         player().enterFullScreen();
         Timer1.start();
     }

@@ -5,9 +5,9 @@
 ClipEndDecision clipEndPolicy(const ClipEndState& state) {
     if (state.listSwitch || state.stopRequested)
         return {ClipEndAction::ApplyZoom};
-    if (state.repeatMode == 1)
+    if (state.repeatMode == Repeat::One)
         return {ClipEndAction::ReplaySame};
-    if (state.repeatMode != 2)
+    if (state.repeatMode != Repeat::All)
         return {ClipEndAction::ApplyZoom};
     if (state.items == 0)
         return {ClipEndAction::EndQuietly};
@@ -66,11 +66,11 @@ PlayPauseAction playPauseAction(int playState) {
 
 RepeatState repeatOneCommand(RepeatState state) {
     if (state.rep1Checked) {
-        state.repeatMode = 0;
+        state.repeatMode = Repeat::Off;
         state.rep1Checked = false;
         state.button7Down = false;
     } else {
-        state.repeatMode = 1;
+        state.repeatMode = Repeat::One;
         state.rep1Checked = true;
         state.rep2Checked = false;
         state.button7Down = true;
@@ -81,11 +81,11 @@ RepeatState repeatOneCommand(RepeatState state) {
 
 RepeatState repeatAllCommand(RepeatState state) {
     if (state.rep2Checked) {
-        state.repeatMode = 0;
+        state.repeatMode = Repeat::Off;
         state.rep2Checked = false;
         state.button8Down = false;
     } else {
-        state.repeatMode = 2;
+        state.repeatMode = Repeat::All;
         state.rep1Checked = false;
         state.rep2Checked = true;
         state.button7Down = false;

@@ -6,6 +6,9 @@
 // Pure decisions of the transport commands and the player's events; TForm1's handlers
 // apply them to the flags, the player and the buttons.
 
+// The repeat modes: the current clip again and again, or the whole folder list.
+enum class Repeat : int { Off = 0, One = 1, All = 2 };
+
 // What happens when a clip closes.
 enum class ClipEndAction {
     ApplyZoom,  // not ours to continue: lay the window out again
@@ -17,7 +20,7 @@ enum class ClipEndAction {
 struct ClipEndState {
     bool listSwitch = false;
     bool stopRequested = false;
-    int repeatMode = 0;
+    Repeat repeatMode = Repeat::Off;
     int items = 0; // entries of the folder list
     int listIndex = 0;
     bool rep = false; // repeat-all stops at the end of the list
@@ -52,7 +55,7 @@ PlayPauseAction playPauseAction(int playState);
 
 // The repeat commands: the menu check marks decide; the toggle buttons follow.
 struct RepeatState {
-    int repeatMode = 0;
+    Repeat repeatMode = Repeat::Off;
     bool rep1Checked = false; // MenuRep1
     bool rep2Checked = false; // MenuRep2
     bool button7Down = false; // ToolButton7

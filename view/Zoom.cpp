@@ -64,7 +64,7 @@ void TForm1::SizeHen(int width, int height) {
 }
 
 void TForm1::ApplyZoom() {
-    if (ZoomMode != FullScreenMode) {
+    if (ZoomMode != DisplayMode::FullScreen) {
         Timer1.stop();
         PopupLatch = false;
         if (RealAudio1)
@@ -93,7 +93,7 @@ void TForm1::layOutForNaturalSize() {
     SizeHen(size.width(), size.height());
 }
 
-void TForm1::sizeCommand(int mode) {
+void TForm1::sizeCommand(DisplayMode mode) {
     if (ZoomMode == mode)
         return;
     ZoomMode = mode;
@@ -106,36 +106,36 @@ void TForm1::sizeCommand(int mode) {
 }
 
 void TForm1::MenuOrigClick() {
-    sizeCommand(0);
+    sizeCommand(DisplayMode::Original);
 }
 void TForm1::MenuWid1Click() {
-    sizeCommand(1);
+    sizeCommand(DisplayMode::Times1_5);
 }
 void TForm1::MenuWid2Click() {
-    sizeCommand(2);
+    sizeCommand(DisplayMode::Times2);
 }
 void TForm1::MenuWid3Click() {
-    sizeCommand(3);
+    sizeCommand(DisplayMode::Times3);
 }
 void TForm1::MenuWid4Click() {
-    sizeCommand(4);
+    sizeCommand(DisplayMode::Half);
 }
 void TForm1::MenuWid5Click() {
-    sizeCommand(5);
+    sizeCommand(DisplayMode::Times2_5);
 }
 void TForm1::MenuKotei1Click() {
-    sizeCommand(6);
+    sizeCommand(DisplayMode::Fixed1);
 }
 void TForm1::MenuKotei2Click() {
-    sizeCommand(7);
+    sizeCommand(DisplayMode::Fixed2);
 }
 
 void TForm1::MenuFullClick() {
     if (player().source().isEmpty())
         return;
-    if (ZoomMode != FullScreenMode) {
+    if (ZoomMode != DisplayMode::FullScreen) {
         SavedZoomMode = ZoomMode;
-        ZoomMode = FullScreenMode;
+        ZoomMode = DisplayMode::FullScreen;
         player().enterFullScreen();
         Timer1.start();
         ApplyZoom();

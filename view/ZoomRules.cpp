@@ -7,8 +7,8 @@
 
 namespace {
 
-bool isFixedSizeMode(int zoomMode) {
-    return zoomMode == 6 || zoomMode == 7;
+bool isFixedSizeMode(DisplayMode zoomMode) {
+    return zoomMode == DisplayMode::Fixed1 || zoomMode == DisplayMode::Fixed2;
 }
 
 int clampExtent(int value) {
@@ -17,31 +17,32 @@ int clampExtent(int value) {
 
 } // namespace
 
-QSize displaySize(int zoomMode, int naturalWidth, int naturalHeight, const Settings& settings) {
+QSize displaySize(DisplayMode zoomMode, int naturalWidth, int naturalHeight,
+                  const Settings& settings) {
     const int w = naturalWidth;
     const int h = naturalHeight;
     switch (zoomMode) {
-    case 1:
+    case DisplayMode::Times1_5:
         return {3 * w / 2, 3 * h / 2};
-    case 2:
+    case DisplayMode::Times2:
         return {2 * w, 2 * h};
-    case 3:
+    case DisplayMode::Times3:
         return {3 * w, 3 * h};
-    case 4:
+    case DisplayMode::Half:
         return {w / 2, h / 2};
-    case 5:
+    case DisplayMode::Times2_5:
         return {5 * w / 2, 5 * h / 2};
-    case 6:
+    case DisplayMode::Fixed1:
         return {settings.Sta1W, settings.Sta1H};
-    case 7:
+    case DisplayMode::Fixed2:
         return {settings.Sta2W, settings.Sta2H};
     default:
         return {w, h};
     }
 }
 
-int sizingMode(int zoomMode, int savedZoomMode) {
-    return zoomMode == FullScreenMode ? savedZoomMode : zoomMode;
+DisplayMode sizingMode(DisplayMode zoomMode, DisplayMode savedZoomMode) {
+    return zoomMode == DisplayMode::FullScreen ? savedZoomMode : zoomMode;
 }
 
 QSize ViewLayout::clientSize(bool listShown) const {
@@ -49,7 +50,7 @@ QSize ViewLayout::clientSize(bool listShown) const {
     return {width, panel1.height()};
 }
 
-ViewLayout sizeHenLayout(int width, int height, int zoomMode, int listWid) {
+ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWid) {
     const int w = clampExtent(width);
     const int h = clampExtent(height);
 
@@ -85,18 +86,20 @@ ViewLayout sizeHenLayout(int width, int height, int zoomMode, int listWid) {
     return layout;
 }
 
-std::optional<QString> zoomCaption(int zoomMode) {
+std::optional<QString> zoomCaption(DisplayMode zoomMode) {
     static const std::array<const char*, 8> captions = {"x1.0", "x1.5", "x2.0",  "x3.0",
                                                         "x0.5", "x2.5", "固定1", "固定2"};
-    if (zoomMode < 0 || zoomMode >= int(captions.size()))
+    const int index = int(zoomMode);
+    if (index < 0 || index >= int(captions.size()))
         return std::nullopt;
-    return QString::fromUtf8(captions[zoomMode]);
+    return QString::fromUtf8(captions[index]);
 }
 
-std::optional<ZoomRow> disabledZoomRow(int zoomMode) {
-    if (zoomMode < 0 || zoomMode > int(ZoomRow::Kotei2))
+std::optional<ZoomRow> disabledZoomRow(DisplayMode zoomMode) {
+    const int index = int(zoomMode);
+    if (index < 0 || index > int(ZoomRow::Kotei2))
         return std::nullopt;
-    return ZoomRow(zoomMode);
+    return ZoomRow(index);
 }
 
 RightClickDecision rightClickOnPicture(bool popupLatch) {

@@ -7,9 +7,19 @@
 
 struct Settings;
 
-// Display size modes: 0 own size, 1 x1.5, 2 x2.0, 3 x3.0, 4 x0.5, 5 x2.5, 6 and 7 the fixed
-// sizes, 8 full screen. Any other value (a hand-edited Bairitu) sizes like mode 0.
-inline constexpr int FullScreenMode = 8;
+// Display size modes, numbered as Bairitu stores them. Any other value (a hand-edited
+// Bairitu) is kept as it is and sizes like Original.
+enum class DisplayMode : int {
+    Original = 0, // the clip's own size
+    Times1_5 = 1,
+    Times2 = 2,
+    Times3 = 3,
+    Half = 4,
+    Times2_5 = 5,
+    Fixed1 = 6, // Sta1W x Sta1H
+    Fixed2 = 7, // Sta2W x Sta2H
+    FullScreen = 8,
+};
 
 // The smallest video area; a smaller picture is centred in it.
 inline constexpr int MinVideoWidth = 320;
@@ -23,10 +33,11 @@ inline constexpr int MaxViewExtent = 16000;
 // Display size of a clip of natural size naturalWidth x naturalHeight in mode zoomMode; the
 // fixed sizes come from Sta1W/Sta1H and Sta2W/Sta2H unchanged. Halving and the factors 1.5
 // and 2.5 drop the remainder.
-QSize displaySize(int zoomMode, int naturalWidth, int naturalHeight, const Settings& settings);
+QSize displaySize(DisplayMode zoomMode, int naturalWidth, int naturalHeight,
+                  const Settings& settings);
 
 // The mode the window is laid out for: while full screen, the one saved on entering it.
-int sizingMode(int zoomMode, int savedZoomMode);
+DisplayMode sizingMode(DisplayMode zoomMode, DisplayMode savedZoomMode);
 
 // Every size and place SizeHen gives, in the coordinates of each component's parent.
 struct ViewLayout {
@@ -45,19 +56,28 @@ struct ViewLayout {
 // height is taken as 0 (no picture in that direction, as a fixed size of 0 gives), and sizes
 // above MaxViewExtent as MaxViewExtent, so no component ever gets a negative or unmappable
 // size. listWid is clamped the same way.
-ViewLayout sizeHenLayout(int width, int height, int zoomMode, int listWid);
+ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWid);
 
-// Label1's text for the mode; none for full screen and values outside 0 to 7 (the label keeps
-// its text).
-std::optional<QString> zoomCaption(int zoomMode);
+// Label1's text for the mode; none for full screen and values outside Original to Fixed2
+// (the label keeps its text).
+std::optional<QString> zoomCaption(DisplayMode zoomMode);
 
 // The rows of size items (visible menu item, right-click item, hidden shortcut item): Orig is
 // MenuOrig/POrig1/mm10, Wid1 is MenuWid1/PWide1/mm15, ..., Kotei2 is MenuKotei2/PKotei2/mmk2.
 // The value of each row is the mode it selects.
-enum class ZoomRow { Orig, Wid1, Wid2, Wid3, Wid4, Wid5, Kotei1, Kotei2 };
+enum class ZoomRow {
+    Orig = int(DisplayMode::Original),
+    Wid1 = int(DisplayMode::Times1_5),
+    Wid2 = int(DisplayMode::Times2),
+    Wid3 = int(DisplayMode::Times3),
+    Wid4 = int(DisplayMode::Half),
+    Wid5 = int(DisplayMode::Times2_5),
+    Kotei1 = int(DisplayMode::Fixed1),
+    Kotei2 = int(DisplayMode::Fixed2),
+};
 
 // The row disabled while the mode is in force; none for full screen and out-of-range values.
-std::optional<ZoomRow> disabledZoomRow(int zoomMode);
+std::optional<ZoomRow> disabledZoomRow(DisplayMode zoomMode);
 
 // What a right click on the picture does: the menu opens only when the latch is not set, and
 // the latch is set either way.

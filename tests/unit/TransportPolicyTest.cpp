@@ -5,6 +5,7 @@
 namespace {
 
 using A = ClipEndAction;
+using enum Repeat;
 
 TEST(ClipEndPolicy, FirstMatchingRowDecides) {
     struct Case {
@@ -14,22 +15,22 @@ TEST(ClipEndPolicy, FirstMatchingRowDecides) {
     };
     // listSwitch, stopRequested, repeatMode, items, listIndex, rep
     const std::vector<Case> cases = {
-        {"own switch", {true, false, 2, 5, 1, false}, {A::ApplyZoom}},
-        {"own switch beats repeat one", {true, false, 1, 5, 1, false}, {A::ApplyZoom}},
-        {"stopped", {false, true, 2, 5, 1, false}, {A::ApplyZoom}},
-        {"stopped during repeat one", {false, true, 1, 5, 1, false}, {A::ApplyZoom}},
-        {"repeat one", {false, false, 1, 5, 4, true}, {A::ReplaySame}},
-        {"repeat one, empty list", {false, false, 1, 0, 0, false}, {A::ReplaySame}},
-        {"repeat all, next", {false, false, 2, 5, 1, false}, {A::SwitchTo, 2}},
-        {"repeat all, to the last", {false, false, 2, 5, 3, true}, {A::SwitchTo, 4}},
-        {"repeat all wraps", {false, false, 2, 5, 4, false}, {A::SwitchTo, 0}},
-        {"repeat all ends at the last", {false, false, 2, 5, 4, true}, {A::EndQuietly}},
-        {"repeat all, stale index wraps", {false, false, 2, 3, 9, false}, {A::SwitchTo, 0}},
-        {"repeat all, stale index ends", {false, false, 2, 3, 9, true}, {A::EndQuietly}},
-        {"repeat all, one item", {false, false, 2, 1, 0, true}, {A::ReplaySame}},
-        {"repeat all, one item, stale index", {false, false, 2, 1, 6, false}, {A::ReplaySame}},
-        {"repeat all, empty list", {false, false, 2, 0, 3, false}, {A::EndQuietly}},
-        {"repeat off", {false, false, 0, 5, 1, false}, {A::ApplyZoom}},
+        {"own switch", {true, false, All, 5, 1, false}, {A::ApplyZoom}},
+        {"own switch beats repeat one", {true, false, One, 5, 1, false}, {A::ApplyZoom}},
+        {"stopped", {false, true, All, 5, 1, false}, {A::ApplyZoom}},
+        {"stopped during repeat one", {false, true, One, 5, 1, false}, {A::ApplyZoom}},
+        {"repeat one", {false, false, One, 5, 4, true}, {A::ReplaySame}},
+        {"repeat one, empty list", {false, false, One, 0, 0, false}, {A::ReplaySame}},
+        {"repeat all, next", {false, false, All, 5, 1, false}, {A::SwitchTo, 2}},
+        {"repeat all, to the last", {false, false, All, 5, 3, true}, {A::SwitchTo, 4}},
+        {"repeat all wraps", {false, false, All, 5, 4, false}, {A::SwitchTo, 0}},
+        {"repeat all ends at the last", {false, false, All, 5, 4, true}, {A::EndQuietly}},
+        {"repeat all, stale index wraps", {false, false, All, 3, 9, false}, {A::SwitchTo, 0}},
+        {"repeat all, stale index ends", {false, false, All, 3, 9, true}, {A::EndQuietly}},
+        {"repeat all, one item", {false, false, All, 1, 0, true}, {A::ReplaySame}},
+        {"repeat all, one item, stale index", {false, false, All, 1, 6, false}, {A::ReplaySame}},
+        {"repeat all, empty list", {false, false, All, 0, 3, false}, {A::EndQuietly}},
+        {"repeat off", {false, false, Off, 5, 1, false}, {A::ApplyZoom}},
     };
     for (const Case& c : cases) {
         const ClipEndDecision got = clipEndPolicy(c.state);
@@ -94,9 +95,9 @@ TEST(PlayState, ButtonsAndPlayPause) {
 }
 
 TEST(RepeatCommands, CheckMarksDecideAndTheOtherModeGoesOff) {
-    const RepeatState off{0, false, false, false, false};
-    const RepeatState one{1, true, false, true, false};
-    const RepeatState all{2, false, true, false, true};
+    const RepeatState off{Off, false, false, false, false};
+    const RepeatState one{One, true, false, true, false};
+    const RepeatState all{All, false, true, false, true};
     EXPECT_EQ(repeatOneCommand(off), one);
     EXPECT_EQ(repeatOneCommand(one), off);
     EXPECT_EQ(repeatOneCommand(all), one);
@@ -104,11 +105,11 @@ TEST(RepeatCommands, CheckMarksDecideAndTheOtherModeGoesOff) {
     EXPECT_EQ(repeatAllCommand(all), off);
     EXPECT_EQ(repeatAllCommand(one), all);
     // A toggle button out of step with its menu item: the check mark still decides.
-    const RepeatState buttonAlreadyDown{0, false, false, true, false};
+    const RepeatState buttonAlreadyDown{Off, false, false, true, false};
     EXPECT_EQ(repeatOneCommand(buttonAlreadyDown), one);
     // Turning one mode off leaves the other item's mark and button alone.
-    const RepeatState bothMarked{2, true, true, true, true};
-    EXPECT_EQ(repeatOneCommand(bothMarked), (RepeatState{0, false, true, false, true}));
+    const RepeatState bothMarked{All, true, true, true, true};
+    EXPECT_EQ(repeatOneCommand(bothMarked), (RepeatState{Off, false, true, false, true}));
 }
 
 TEST(TitleLine, FullWidthBracketsAroundTheFileName) {

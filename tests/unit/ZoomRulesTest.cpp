@@ -6,6 +6,8 @@
 
 namespace {
 
+using enum DisplayMode;
+
 Settings fixedSizes(int w1, int h1, int w2, int h2) {
     Settings settings;
     settings.Sta1W = w1;
@@ -18,7 +20,7 @@ Settings fixedSizes(int w1, int h1, int w2, int h2) {
 TEST(ZoomRulesTest, DisplaySizeOfEveryMode) {
     const Settings settings = fixedSizes(640, 480, -30, 0);
     struct Case {
-        int mode;
+        int mode; // as Bairitu stores it, hand-edited values too
         QSize expected;
     };
     const std::vector<Case> cases = {
@@ -27,21 +29,22 @@ TEST(ZoomRulesTest, DisplaySizeOfEveryMode) {
         {8, {175, 99}}, {9, {175, 99}},  {-1, {175, 99}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(displaySize(c.mode, 175, 99, settings), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(displaySize(DisplayMode(c.mode), 175, 99, settings), c.expected)
+            << "mode " << c.mode;
     // The fixed sizes ignore the clip, also one without a picture.
-    EXPECT_EQ(displaySize(6, 0, 0, settings), QSize(640, 480));
-    EXPECT_EQ(displaySize(3, 0, 0, settings), QSize(0, 0));
+    EXPECT_EQ(displaySize(Fixed1, 0, 0, settings), QSize(640, 480));
+    EXPECT_EQ(displaySize(Times3, 0, 0, settings), QSize(0, 0));
 }
 
 TEST(ZoomRulesTest, SizingModeFollowsSavedModeInFullScreen) {
-    EXPECT_EQ(sizingMode(FullScreenMode, 3), 3);
-    EXPECT_EQ(sizingMode(2, 5), 2);
-    EXPECT_EQ(sizingMode(0, 0), 0);
+    EXPECT_EQ(sizingMode(FullScreen, Times3), Times3);
+    EXPECT_EQ(sizingMode(Times2, Times2_5), Times2);
+    EXPECT_EQ(sizingMode(Original, Original), Original);
 }
 
 struct LayoutCase {
     const char* name;
-    int mode;
+    DisplayMode mode;
     QSize natural;
     Settings settings;
     QRect holder;      // Panel3 in Panel2
@@ -52,30 +55,36 @@ struct LayoutCase {
 TEST(ZoomRulesTest, LayoutOfDisplaySizes) {
     const Settings defaults;
     const std::vector<LayoutCase> cases = {
-        {"qcif x1.0", 0, {176, 144}, defaults, {72, 0, 176, 144}, {320, 144}, {176, 144}},
-        {"qcif x0.5", 4, {176, 144}, defaults, {116, 14, 88, 72}, {320, 100}, {88, 72}},
-        {"odd x1.5", 1, {175, 99}, defaults, {29, 0, 262, 148}, {320, 148}, {262, 148}},
-        {"cif x2.0", 2, {352, 288}, defaults, {0, 0, 704, 576}, {704, 576}, {704, 576}},
+        {"qcif x1.0", Original, {176, 144}, defaults, {72, 0, 176, 144}, {320, 144}, {176, 144}},
+        {"qcif x0.5", Half, {176, 144}, defaults, {116, 14, 88, 72}, {320, 100}, {88, 72}},
+        {"odd x1.5", Times1_5, {175, 99}, defaults, {29, 0, 262, 148}, {320, 148}, {262, 148}},
+        {"cif x2.0", Times2, {352, 288}, defaults, {0, 0, 704, 576}, {704, 576}, {704, 576}},
         {"odd remainder right and bottom",
-         0,
+         Original,
          {175, 99},
          defaults,
          {72, 0, 175, 99},
          {320, 100},
          {175, 99}},
-        {"audio only x1.0", 0, {0, 0}, defaults, {0, 0, 0, 0}, {320, 100}, {320, 100}},
-        {"audio only x3.0", 3, {0, 0}, defaults, {0, 0, 0, 0}, {320, 100}, {320, 100}},
-        {"audio only fixed 1", 6, {0, 0}, defaults, {0, 0, 640, 480}, {640, 480}, {640, 480}},
-        {"fixed 2 ignores clip", 7, {176, 144}, defaults, {0, 0, 800, 600}, {800, 600}, {800, 600}},
+        {"audio only x1.0", Original, {0, 0}, defaults, {0, 0, 0, 0}, {320, 100}, {320, 100}},
+        {"audio only x3.0", Times3, {0, 0}, defaults, {0, 0, 0, 0}, {320, 100}, {320, 100}},
+        {"audio only fixed 1", Fixed1, {0, 0}, defaults, {0, 0, 640, 480}, {640, 480}, {640, 480}},
+        {"fixed 2 ignores clip",
+         Fixed2,
+         {176, 144},
+         defaults,
+         {0, 0, 800, 600},
+         {800, 600},
+         {800, 600}},
         {"fixed width 0",
-         6,
+         Fixed1,
          {176, 144},
          fixedSizes(0, 240, 0, 0),
          {0, 0, 0, 240},
          {320, 240},
          {0, 240}},
         {"fixed height 0",
-         7,
+         Fixed2,
          {176, 144},
          fixedSizes(0, 0, 200, 0),
          {60, 0, 200, 0},
@@ -83,28 +92,28 @@ TEST(ZoomRulesTest, LayoutOfDisplaySizes) {
          {200, 0}},
         // Negative sizes show no picture in that direction, like 0.
         {"fixed negative",
-         6,
+         Fixed1,
          {176, 144},
          fixedSizes(-50, -20, 0, 0),
          {0, 0, 0, 0},
          {320, 100},
          {0, 0}},
         {"fixed negative height",
-         7,
+         Fixed2,
          {0, 0},
          fixedSizes(0, 0, 400, -1),
          {0, 0, 400, 0},
          {400, 100},
          {400, 0}},
         {"fixed negative width",
-         6,
+         Fixed1,
          {0, 0},
          fixedSizes(-1, 50, 0, 0),
          {0, 25, 0, 50},
          {320, 100},
          {0, 50}},
         {"fixed beyond the limit",
-         6,
+         Fixed1,
          {0, 0},
          fixedSizes(2147483647, -2147483647 - 1, 0, 0),
          {0, 0, MaxViewExtent, 0},
@@ -140,26 +149,26 @@ TEST(ZoomRulesTest, LayoutOfDisplaySizes) {
 }
 
 TEST(ZoomRulesTest, ClientSizeWithTheList) {
-    const ViewLayout cif = sizeHenLayout(704, 576, 2, 150);
+    const ViewLayout cif = sizeHenLayout(704, 576, Times2, 150);
     EXPECT_EQ(cif.clientSize(false), QSize(704, 686));
     EXPECT_EQ(cif.clientSize(true), QSize(704 + 2 + 150, 686));
-    const ViewLayout qcif = sizeHenLayout(176, 144, 0, 120);
+    const ViewLayout qcif = sizeHenLayout(176, 144, Original, 120);
     EXPECT_EQ(qcif.clientSize(false), QSize(320, 254));
     EXPECT_EQ(qcif.clientSize(true), QSize(442, 254));
     // A hand-edited negative list width gives an empty list, not a negative one.
-    EXPECT_EQ(sizeHenLayout(176, 144, 0, -40).listBox1, QRect(322, 0, 0, 254));
+    EXPECT_EQ(sizeHenLayout(176, 144, Original, -40).listBox1, QRect(322, 0, 0, 254));
 }
 
 TEST(ZoomRulesTest, ImageWindowOfAZeroWidthDependsOnTheModeInForce) {
-    // In full screen SizeHen sees mode 8, not the saved fixed-size mode.
-    EXPECT_EQ(sizeHenLayout(0, 480, 6, 120).imageWindow, QSize(0, 480));
-    EXPECT_EQ(sizeHenLayout(0, 480, FullScreenMode, 120).imageWindow, QSize(320, 100));
-    EXPECT_EQ(sizeHenLayout(0, 480, FullScreenMode, 120).panel3, QRect(0, 0, 0, 480));
+    // In full screen SizeHen sees the full-screen mode, not the saved fixed-size mode.
+    EXPECT_EQ(sizeHenLayout(0, 480, Fixed1, 120).imageWindow, QSize(0, 480));
+    EXPECT_EQ(sizeHenLayout(0, 480, FullScreen, 120).imageWindow, QSize(320, 100));
+    EXPECT_EQ(sizeHenLayout(0, 480, FullScreen, 120).panel3, QRect(0, 0, 0, 480));
 }
 
 TEST(ZoomRulesTest, CaptionsAndDisabledRows) {
     struct Case {
-        int mode;
+        int mode; // as Bairitu stores it
         std::optional<QString> caption;
         std::optional<ZoomRow> row;
     };
@@ -172,8 +181,8 @@ TEST(ZoomRulesTest, CaptionsAndDisabledRows) {
         {-1, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zoomCaption(c.mode), c.caption) << "mode " << c.mode;
-        EXPECT_EQ(disabledZoomRow(c.mode), c.row) << "mode " << c.mode;
+        EXPECT_EQ(zoomCaption(DisplayMode(c.mode)), c.caption) << "mode " << c.mode;
+        EXPECT_EQ(disabledZoomRow(DisplayMode(c.mode)), c.row) << "mode " << c.mode;
     }
 }
 

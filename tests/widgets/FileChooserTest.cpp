@@ -144,7 +144,7 @@ TEST_F(FileChooserTest, WalksIntoFoldersAndBackWithKeysAndTheMouse) {
 
 TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMainWindow) {
     form->MenuRep2Click();
-    ASSERT_EQ(form->RepeatMode, 2);
+    ASSERT_EQ(form->RepeatMode, Repeat::All);
     boxes.answer = false;
     openChooser([&](TForm4& chooser) {
         pressKeys(chooser, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
@@ -157,7 +157,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         EXPECT_EQ(chooser.BrowseDir, folder);
         EXPECT_EQ(selected(chooser), QStringList{"b.rm"});
         EXPECT_TRUE(player->sources.isEmpty());
-        EXPECT_EQ(form->RepeatMode, 2);
+        EXPECT_EQ(form->RepeatMode, Repeat::All);
 
         boxes.answer = true;
         press(chooser.ListBox1, Qt::Key_Right);
@@ -165,7 +165,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         EXPECT_TRUE(form->DialogOpen) << "until the chooser is released";
     });
     EXPECT_EQ(player->sources, QStringList{"file://" + folder + "b.rm"});
-    EXPECT_EQ(form->RepeatMode, 0);
+    EXPECT_EQ(form->RepeatMode, Repeat::Off);
     EXPECT_FALSE(form->MenuRep2->isChecked());
 
     // Without repeat a double click opens at once.

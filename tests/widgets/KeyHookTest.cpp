@@ -123,19 +123,19 @@ TEST_F(KeyHookTest, EscLeavesFullScreenOncePerPressAndNothingElse) {
     form->OpenSource(folder + "a1.rm");
     press(Qt::Key_Escape);
     release(Qt::Key_Escape);
-    EXPECT_EQ(form->ZoomMode, 0);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::Original);
 
     form->MenuWid2Click();
     form->MenuFullClick();
-    ASSERT_EQ(form->ZoomMode, 8);
+    ASSERT_EQ(form->ZoomMode, DisplayMode::FullScreen);
     press(Qt::Key_Escape);
-    EXPECT_EQ(form->ZoomMode, 2);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::Times2);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_FALSE(form->Timer1.isActive());
     EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
     form->MenuFullClick();
     press(Qt::Key_Escape, true); // still the same press
-    EXPECT_EQ(form->ZoomMode, 8);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
 }
 
 TEST_F(KeyHookTest, NothingActsWhileADialogIsOpen) {

@@ -68,7 +68,7 @@ TEST_F(MainWindow, OpensTheArgumentWithoutAQuestionEvenWithRepeatAllAtStart) {
     EXPECT_TRUE(player->autoStart);
     EXPECT_EQ(player->console(), "tow");
     EXPECT_TRUE(player->reportsButtons());
-    EXPECT_EQ(form->RepeatMode, 2);
+    EXPECT_EQ(form->RepeatMode, Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked());
     EXPECT_TRUE(form->ToolButton8->isChecked());
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -174,7 +174,7 @@ TEST_F(MainWindow, AnErrorInStartUpIsShownAndSkipsTheRestButTheWindowStillOpens)
     start("/media/a.rm", "[Option]\nLoop=1\n");
     ASSERT_EQ(boxes.shown, QStringList{"error|Pelmor|プレーヤーを作成できません."});
     EXPECT_EQ(form->RealAudio1, nullptr);
-    EXPECT_EQ(form->RepeatMode, 0);                    // SetupMenusAndControls never ran
+    EXPECT_EQ(form->RepeatMode, Repeat::Off);          // SetupMenusAndControls never ran
     EXPECT_TRUE(form->MenuPlay->shortcut().isEmpty()); // nor did its shortcuts
     // Commands that need the player say so instead of crashing.
     form->MenuPlay->trigger();
@@ -217,7 +217,7 @@ TEST(ErrorGuard, ShowsTheBoxAndKeepsWhatRanBeforeTheError) {
 TEST_F(MainWindow, SavesPositionAndModeAtExitWhateverTheSettingsSay) {
     start({}, "[Setting]\nIti=0\nLeft=500\nBaihen=0\n");
     form->move(40, 60);
-    form->ZoomMode = 3;
+    form->ZoomMode = DisplayMode::Times3;
     form->close();
     const QString saved = QString::fromUtf8(readFile(iniPath()));
     EXPECT_TRUE(saved.contains("Left=40\n") || saved.contains("Left=40\r\n"))
@@ -270,7 +270,7 @@ TEST_F(MainWindow, OpenSourceClearsListSwitchAndSetsTheSource) {
 
 TEST_F(MainWindow, ConfirmRepeatChangeAsksOnlyWhileRepeatingWithoutLoopEx) {
     start();
-    EXPECT_TRUE(form->ConfirmRepeatChange(0));
+    EXPECT_TRUE(form->ConfirmRepeatChange(Repeat::Off));
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     form->MenuRep2Click();
@@ -280,12 +280,12 @@ TEST_F(MainWindow, ConfirmRepeatChangeAsksOnlyWhileRepeatingWithoutLoopEx) {
         boxes.shown,
         QStringList{
             "confirm|確認 - Pelmor|リピート再生中です。再生ファイルを変更してもいいですか？"});
-    EXPECT_EQ(form->RepeatMode, 2);
+    EXPECT_EQ(form->RepeatMode, Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked() && form->ToolButton8->isChecked());
 
     boxes.answer = true;
     EXPECT_TRUE(form->ConfirmRepeatChange(form->RepeatMode));
-    EXPECT_EQ(form->RepeatMode, 0);
+    EXPECT_EQ(form->RepeatMode, Repeat::Off);
     EXPECT_FALSE(form->MenuRep1->isChecked() || form->MenuRep2->isChecked());
     EXPECT_FALSE(form->ToolButton7->isChecked() || form->ToolButton8->isChecked());
 }
@@ -296,7 +296,7 @@ TEST_F(MainWindow, LoopExAcceptsANewFileAndKeepsRepeating) {
     EXPECT_TRUE(form->ConfirmRepeatChange(form->RepeatMode));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(form->StopRequested);
-    EXPECT_EQ(form->RepeatMode, 1);
+    EXPECT_EQ(form->RepeatMode, Repeat::One);
     EXPECT_TRUE(form->MenuRep1->isChecked());
 }
 

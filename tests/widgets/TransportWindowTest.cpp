@@ -18,7 +18,7 @@ protected:
     }
     void openFirst() { openClip(folder + "a1.rm"); }
     struct Marks {
-        int mode;
+        Repeat mode;
         bool rep1, rep2, button7, button8;
         bool operator==(const Marks&) const = default;
     };
@@ -30,15 +30,15 @@ protected:
 
 TEST_F(Transport, RepeatMenusAndButtonsMoveInStepWhicheverIsUsed) {
     form->MenuRep1->trigger();
-    EXPECT_EQ(marks(), (Marks{1, true, false, true, false}));
+    EXPECT_EQ(marks(), (Marks{Repeat::One, true, false, true, false}));
     form->ToolButton8->click();
-    EXPECT_EQ(marks(), (Marks{2, false, true, false, true}));
+    EXPECT_EQ(marks(), (Marks{Repeat::All, false, true, false, true}));
     form->ToolButton8->click();
-    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+    EXPECT_EQ(marks(), (Marks{Repeat::Off, false, false, false, false}));
     form->ToolButton7->click();
-    EXPECT_EQ(marks(), (Marks{1, true, false, true, false}));
+    EXPECT_EQ(marks(), (Marks{Repeat::One, true, false, true, false}));
     form->MenuRep1->trigger();
-    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+    EXPECT_EQ(marks(), (Marks{Repeat::Off, false, false, false, false}));
 }
 
 TEST_F(Transport, AnOpenedClipFillsTheTitleLineAndListsItsFolder) {
@@ -64,7 +64,7 @@ TEST_F(Transport, AStreamTurnsRepeatOffAndHidesTheListUntilTheUserShowsIt) {
 
     form->OpenSource("http://example.com:8080/live.rm");
     openClip("http://example.com:8080/live.rm", 320, 240, "Live");
-    EXPECT_EQ(marks(), (Marks{0, false, false, false, false}));
+    EXPECT_EQ(marks(), (Marks{Repeat::Off, false, false, false, false}));
     EXPECT_TRUE(form->ListBox1->isHidden());
     EXPECT_EQ(form->ListBox1->count(), 0);
     EXPECT_TRUE(form->FileList.isEmpty());
@@ -192,7 +192,7 @@ TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
     player->sources.clear();
     form->ListBox1->entryClicked(2);
     EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a3.rm"});
-    EXPECT_EQ(form->RepeatMode, 2);
+    EXPECT_EQ(form->RepeatMode, Repeat::All);
     EXPECT_EQ(form->ListIndex, 2);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

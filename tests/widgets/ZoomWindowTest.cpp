@@ -57,8 +57,9 @@ TEST_F(Zoom, ClipsAreLaidOutForTheirSizeAndMode) {
         EXPECT_EQ(picture(), c.picture) << c.label;
         EXPECT_EQ(clientSize(), c.client) << c.label;
         EXPECT_EQ(form->Label1->text(), QString::fromUtf8(c.label));
-        EXPECT_EQ(form->RealAudio1->size(),
-                  c.width == 0 && form->ZoomMode != 6 ? QSize(320, 100) : c.picture.size())
+        EXPECT_EQ(form->RealAudio1->size(), c.width == 0 && form->ZoomMode != DisplayMode::Fixed1
+                                                ? QSize(320, 100)
+                                                : c.picture.size())
             << c.label;
     }
     // The list adds its width and a gap of two.
@@ -92,22 +93,22 @@ TEST_F(Zoom, FixedSizeItemsStayHiddenAndDisabledWithoutTheirSetting) {
 TEST_F(Zoom, FullScreenNeedsASourceAndReturnsToTheEarlierMode) {
     start({}, "[Option]\nStatic1=1\nStatic2=1\n");
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, 0);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::Original);
     EXPECT_FALSE(player->fullScreen);
 
     form->OpenSource(folder + "clip.rm");
     openClip(folder + "clip.rm");
     form->MenuWid2Click();
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, 8);
-    EXPECT_EQ(form->SavedZoomMode, 2);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    EXPECT_EQ(form->SavedZoomMode, DisplayMode::Times2);
     EXPECT_TRUE(player->fullScreen);
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(stripColour(), QColor(Qt::red));
     EXPECT_TRUE(disabledSizeItems().isEmpty());
 
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, 2);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::Times2);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_FALSE(form->Timer1.isActive());
     EXPECT_EQ(stripColour(), QColor(Qt::black));
@@ -120,14 +121,14 @@ TEST_F(Zoom, ASizeCommandInFullScreenLeavesItAtTheNewSize) {
     openClip(folder + "clip.rm", 176, 144);
     form->MenuFullClick();
     form->MenuWid3Click();
-    EXPECT_EQ(form->ZoomMode, 3);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::Times3);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_EQ(picture(), QRect(0, 0, 528, 432));
 }
 
 TEST_F(Zoom, StartingInFullScreenModeEntersItWhenTheFirstClipPlays) {
     start({}, "[Setting]\nBaihen=1\nBairitu=8\n");
-    EXPECT_EQ(form->ZoomMode, 8);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
     EXPECT_EQ(form->Label1->text(), "x1.0");
     EXPECT_FALSE(player->fullScreen);
     openClip(folder + "clip.rm", 176, 144);
