@@ -58,78 +58,78 @@ bool TForm1::guarded(const std::function<void()>& handler) {
 }
 
 void TForm1::FormCreate() {
-    // 1. The system mixer.
+    // The system mixer first: the volume control below reads it.
     if (services.createMixer)
         Mixer1.reset(services.createMixer());
 
-    // 2. Colours, and the window follows its visible contents from now on.
+    // Colours, and the window follows its visible contents from now on.
     Panel5->setAutoFillBackground(true);
     QPalette strip = Panel5->palette();
     strip.setColor(QPalette::Window, Qt::black);
     Panel5->setPalette(strip);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // 3. Heights at start.
+    // Heights at start.
     Panel3->resize(Panel3->width(), 100);
     Panel2->resize(Panel2->width(), 100);
     Panel1->resize(Panel1->width(), 210);
     Panel4->move(0, 210 - 110);
     ListBox1->resize(ListBox1->width(), 210);
 
-    // 4. Dropped files.
+    // Files dropped on the window are opened.
     setAcceptDrops(true);
 
-    // 5. Lists.
+    // Empty extension and folder lists.
     ExtNames.clear();
     FileList.clear();
 
-    // 6. The key hook sees every key before any window does.
+    // The key hook sees every key before any window does.
     AppHook = new KeyHook(*this);
     qApp->installEventFilter(AppHook);
 
-    // 7, 8. Folders.
+    // The temporary folder (clips under it count as streams) and the program's folder.
     TempDir = asciiLower(withTrailingSeparator(QDir::tempPath()));
     ExeDir = services.exeDir;
 
-    // 9. The desktop's pictures of the two file types, for the folder list.
+    // The desktop's pictures of the two file types, for the folder list.
     ListBox1->setPictures(fileTypeIcon(QStringLiteral("a.rm"), realMediaDocumentIcon()),
                           fileTypeIcon(QStringLiteral("a.mp3"), mp3DocumentIcon()),
                           ImageList1.value(UnknownDocumentImage));
 
-    // 10. Settings.
+    // Settings from Pelmor.ini.
     settings = LoadSettings(services.settingsPath);
 
-    // 11. The volume slider shows the wave line as it is now.
+    // The volume slider shows the wave line as it is now.
     startVolumeControl();
 
-    // 12. Paint what is pending before the engine comes up.
+    // Paint what is pending before the engine comes up.
     fitToContents();
 
-    // 13. The picture's player control.
+    // The picture's player control.
     createRealAudio1();
 
-    // 14. The start-up volume is written again once the engine is ready.
+    // The start-up volume is written again once the engine is ready.
     Timer4.start();
 
-    // 15. The extension list, then the first argument, opened without a question.
+    // The extension list, then the first argument, opened without a question.
     ExtNames = ParseExtList(settings.ExtList);
     if (!services.argument.isEmpty())
         OpenSource(services.argument);
 
-    // 16.
+    // Captures go to the program's folder unless the settings name another.
     if (settings.CapStr.isEmpty())
         settings.CapStr = ExeDir;
 
-    // 17.
+    // The window's place of the last exit, when it is to be kept.
     if (settings.Iti)
         move(settings.Left, settings.Top);
 
-    // 18.
+    // The folder list as it was at the last exit.
     ListBox1->setVisible(settings.List);
     ListBox1->resize(settings.ListWid, ListBox1->height());
     fitToContents();
 
-    // 19. The display mode of the last exit.
+    // The display mode of the last exit.
     if (settings.Baihen) {
         ZoomMode = DisplayMode(settings.Bairitu);
         if (const auto caption = zoomCaption(ZoomMode))
@@ -137,7 +137,7 @@ void TForm1::FormCreate() {
         ApplyZoom();
     }
 
-    // 20.
+    // Menus, shortcuts and the controls that follow the player.
     SetupMenusAndControls();
 }
 
@@ -202,10 +202,10 @@ void TForm1::applyOfferedItems() {
 }
 
 void TForm1::SetupMenusAndControls() {
-    // 1. Items offered by the settings.
+    // Items offered by the settings.
     applyOfferedItems();
 
-    // 2. Plain-key shortcuts.
+    // Plain-key shortcuts.
     MenuFull->setShortcut(Qt::Key_Z);
     MenuPlay->setShortcut(Qt::Key_Space);
     MenuPlay2->setShortcuts({Qt::Key_Return, Qt::Key_Enter});
@@ -222,20 +222,20 @@ void TForm1::SetupMenusAndControls() {
     for (const auto& [item, key] : keypad)
         item->setShortcut(QKeySequence(Qt::KeypadModifier | key));
 
-    // 3. A fixed size restored at start applies at once.
+    // A fixed size restored at start applies at once.
     if (ZoomMode == DisplayMode::Fixed1)
         SizeHen(settings.Sta1W, settings.Sta1H);
     else if (ZoomMode == DisplayMode::Fixed2)
         SizeHen(settings.Sta2W, settings.Sta2H);
 
-    // 4.
+    // The number the next capture file gets.
     CountCaptures();
 
-    // 5. Repeat-all at start.
+    // Repeat-all at start.
     if (settings.Loop)
         MenuRep2Click();
 
-    // 6, 7. The position slider and the status bar follow RealAudio1's clip.
+    // The position slider and the status bar follow RealAudio1's clip.
     RealAudio2 = new PositionSlider(Panel4);
     RealAudio2->setConsole(QStringLiteral("tow"));
     RealAudio2->setGeometry(0, 0, Panel4->width(), 13);

@@ -378,7 +378,7 @@ void TForm3::CheckBox9Click() {
 
 void TForm3::Button1Click() {
     Settings& s = owner.settings;
-    // 1-3. General options and the folder list's width.
+    // General options and the folder list's width.
     s.Iti = CheckBox1->isChecked();
     s.List = CheckBox2->isChecked();
     s.Tugi = CheckBox3->isChecked();
@@ -388,10 +388,10 @@ void TForm3::Button1Click() {
     s.Rep = CheckBox5->isChecked();
     s.Baihen = CheckBox6->isChecked();
     s.Volum = CheckBox10->isChecked();
-    // 4. The extensions take effect at the next scan of a folder.
+    // The extensions take effect at the next scan of a folder.
     s.ExtList = ExtEdit->text();
     owner.ExtNames = ParseExtList(s.ExtList);
-    // 5-6. Fixed sizes and capture, and the menu items that offer them.
+    // Fixed sizes and capture, and the menu items that offer them.
     s.Static1 = CheckBox7->isChecked();
     s.Sta1W = Spin1->Value();
     s.Sta1H = Spin2->Value();
@@ -400,15 +400,15 @@ void TForm3::Button1Click() {
     s.Sta2H = Spin4->Value();
     s.Capture = CheckBox9->isChecked();
     owner.applyOfferedItems();
-    // 7. The capture files are counted again only when their place changed.
+    // The capture files are counted again only when their place changed.
     if (Edit2->text() != s.CapName || Edit1->text() != s.CapStr) {
         s.CapStr = Edit1->text();
         s.CapName = Edit2->text();
         owner.CountCaptures();
     }
-    // 8. The mixer and its wave line.
+    // The mixer and its wave line.
     applyMixerChoice(selectedMixer(*ComboBox1));
-    // 9. Options and opening.
+    // Options and opening.
     s.Loop = CheckBox11->isChecked();
     s.LoopEX = CheckBox12->isChecked();
     s.FoldDlg = RadioGroup1->checkedId();
