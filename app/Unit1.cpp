@@ -88,7 +88,7 @@ void TForm1::FormCreate() {
     qApp->installEventFilter(AppHook);
 
     // The temporary folder (clips under it count as streams) and the program's folder.
-    TempDir = asciiLower(withTrailingSeparator(QDir::tempPath()));
+    TempDir = withTrailingSeparator(QDir::tempPath());
     ExeDir = services.exeDir;
 
     // The desktop's pictures of the two file types, for the folder list.

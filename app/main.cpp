@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
 #include "app/Unit1.h"
+#include "app/launch/CommandLine.h"
 #include "playback/FileNameCodec.h"
 #include "playback/MpvPlayer.h"
 #include "view/ToolbarImages.h"
@@ -12,8 +13,11 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    const StartRequest request = parseCommandLine(argc, argv);
+    if (request.kind != StartRequest::Kind::Run)
+        return answerWithoutRunning(request);
     // Decided before any window exists: a second start hands its argument over and ends.
-    const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const QByteArray argument = QByteArray::fromStdString(request.argument);
     SingleInstance instance;
     if (instance.claim(argument) != SingleInstance::Role::Primary)
         return 0;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -30,7 +31,18 @@ const QStringList kFilterPatterns = {QStringLiteral("RealMedia (*.rm *.ram *.ra)
                                      QStringLiteral("すべてのファイル (*)")};
 
 bool isHttpSource(const QString& source) {
-    return asciiLower(source).contains(QStringLiteral("http://"));
+    return asciiLower(source).startsWith(QStringLiteral("http://"));
+}
+
+// Whole components from the start, after "." and ".." and doubled separators are resolved.
+bool liesInside(const QString& path, const QString& folder) {
+    const QString cleanPath = QDir::cleanPath(path);
+    const QString cleanFolder = withTrailingSeparator(QDir::cleanPath(folder));
+    return cleanPath.startsWith(cleanFolder);
+}
+
+bool liesInBrowserCache(const QString& path) {
+    return QDir::cleanPath(path).split('/').contains(QStringLiteral("Temporary Internet Files"));
 }
 
 } // namespace
@@ -48,8 +60,9 @@ QString openDialogFolder(const Settings& settings, const QString& curDir, const 
 bool isStreamSource(const QString& source, const QString& tempDir) {
     if (isHttpSource(source))
         return true;
-    return source.contains(QStringLiteral("/Temporary Internet Files/")) ||
-           (!tempDir.isEmpty() && asciiLower(source).contains(tempDir));
+    const QString given = source.startsWith(QStringLiteral("file://")) ? source.mid(7) : source;
+    const QString path = QDir::current().absoluteFilePath(given);
+    return liesInBrowserCache(path) || (!tempDir.isEmpty() && liesInside(path, tempDir));
 }
 
 QString playerSourceFor(const QString& source) {
@@ -121,7 +134,8 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::WMCopyData(const QByteArray& text) {
-    if (ConfirmRepeatChange(RepeatMode))
+    // A start without a file only asks for the window: what plays goes on untouched.
+    if (!text.isEmpty() && ConfirmRepeatChange(RepeatMode))
         OpenSource(decodeFileName(text));
     // The sender cannot raise another program's window here, so the window raises itself.
     bringToFront();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TraceLog.h"
 #include "XDriver.h"
 
 #include <QElapsedTimer>
@@ -96,16 +97,64 @@ TEST_F(SingleInstanceE2E, SecondStartHandsItsFileToTheRunningWindowAndEnds) {
     EXPECT_FALSE(x11::windowsOf(first->pid()).isEmpty());
 }
 
-TEST_F(SingleInstanceE2E, SecondStartWithoutArgumentStillReachesTheRunningWindow) {
-    auto first = startRunning();
-    const qsizetype before = opened().size();
+TEST_F(SingleInstanceE2E, SecondStartWithoutFileOnlyBringsTheRunningWindowBack) {
+    auto first = startRunning({fixture("long.rm")});
+    const TraceLog trace(tracePath());
+    ASSERT_TRUE(waitUntil([&] { return trace.has("state", 0, "3"); })) << "never played";
+    const QString window = x11::waitForWindow(first->pid());
+    x11::run("xdotool", {"windowminimize", "--sync", window});
+    ASSERT_TRUE(waitUntil([&] { return x11::windowsOf(first->pid()).isEmpty(); }, 5000));
+    const qsizetype mark = trace.size();
+
     bool madeWindow = true;
     EXPECT_EQ(runSecondStart({}, madeWindow), 0);
     EXPECT_FALSE(madeWindow);
-    // The running window is handed the empty text and passes it on like any other.
-    EXPECT_TRUE(waitUntil([&] { return opened().size() == before + 1; }, 5000))
-        << opened().join('\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !x11::windowsOf(first->pid()).isEmpty(); }, 5000))
+        << "the running window stayed minimised";
+    // The clip plays on: nothing opened, closed, stopped or reported.
+    spin(1000);
+    for (const TraceEvent& event : trace.eventsFrom(mark))
+        ADD_FAILURE() << event.kind.toStdString() << " " << event.text.toStdString();
     EXPECT_TRUE(running(*first));
+}
+
+TEST_F(SingleInstanceE2E, HelpAndVersionAnswerWithoutWindowOrLockAndOtherOptionsAreRefused) {
+    struct Case {
+        QString option;
+        int exitCode;
+        QString stdoutStart;
+        QString stderrStart;
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: pelmor", ""},
+        {"--version", 0, "Pelmor ", ""},
+        {"--fullscreen", 2, "", "pelmor: unknown option --fullscreen"},
+    };
+    // Once with nobody running and once beside a running window: never a window, never a
+    // hand-over, and the lock stays free for the next start.
+    for (const bool beside : {false, true}) {
+        std::unique_ptr<PelmorProcess> first;
+        if (beside)
+            first = startRunning();
+        for (const Case& c : cases) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(pelmorBinary(), {c.option});
+            ASSERT_TRUE(process.waitForFinished(10000)) << c.option.toStdString();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), c.exitCode) << c.option.toStdString();
+            const QString out = QString::fromUtf8(process.readAllStandardOutput());
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_TRUE(c.stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(c.stdoutStart))
+                << out.toStdString();
+            EXPECT_TRUE(c.stderrStart.isEmpty() ? err.isEmpty() : err.startsWith(c.stderrStart))
+                << err.toStdString();
+        }
+        EXPECT_TRUE(opened().isEmpty()) << opened().join('\n').toStdString();
+    }
+    // "--" takes the next argument as the file.
+    auto first = start({"--", fixture("qcif.rm")});
+    EXPECT_TRUE(waitUntil([&] { return wasOpened(fixture("qcif.rm")); }));
 }
 
 TEST_F(SingleInstanceE2E, TenStartsAtOnceLeaveOneRunningInstanceThatGotEveryFile) {

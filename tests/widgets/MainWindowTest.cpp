@@ -239,21 +239,38 @@ TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {
     const Case cases[] = {
         {"/home/u/Music/a.rm", false, "file:///home/u/Music/a.rm"},
         {"HTTP://Example.COM/Live.rm", true, "HTTP://Example.COM/Live.rm"},
-        {"see http://x/a.rm", true, "see http://x/a.rm"},
+        {"http://x/tmp/a.rm", true, "http://x/tmp/a.rm"},
+        {"/home/u/see http://x/a.rm", false, "file:///home/u/see http://x/a.rm"},
         {"ftp://example.com/a.rm", false, "file://ftp://example.com/a.rm"},
         {"https://example.com/a.rm", false, "file://https://example.com/a.rm"},
         {"/home/u/Temporary Internet Files/a.rm", true,
          "file:///home/u/Temporary Internet Files/a.rm"},
+        {"/home/u/Temporary Internet Files/Content.IE5/X1/a.rm", true,
+         "file:///home/u/Temporary Internet Files/Content.IE5/X1/a.rm"},
         {"/home/u/temporary internet files/a.rm", false,
          "file:///home/u/temporary internet files/a.rm"},
-        {"/TMP/Clip.rm", true, "file:///TMP/Clip.rm"},
+        {"/home/u/Old Temporary Internet Files/a.rm", false,
+         "file:///home/u/Old Temporary Internet Files/a.rm"},
+        // The temporary folder, by whole components from the start.
+        {"/tmp/Clip.rm", true, "file:///tmp/Clip.rm"},
+        {"/tmp/videos/a.rm", true, "file:///tmp/videos/a.rm"},
+        {"//tmp/./a.rm", true, "file:////tmp/./a.rm"},
+        {"/home/u/../../tmp/a.rm", true, "file:///home/u/../../tmp/a.rm"},
+        {"/home/u/tmp/videos/a.rm", false, "file:///home/u/tmp/videos/a.rm"},
+        {"/var/tmp/a.rm", false, "file:///var/tmp/a.rm"},
+        {"/mnt/data/TMP/a.rm", false, "file:///mnt/data/TMP/a.rm"},
+        {"/TMP/Clip.rm", false, "file:///TMP/Clip.rm"},
         {"/tmpfoo/a.rm", false, "file:///tmpfoo/a.rm"},
+        {"/tmp", false, "file:///tmp"},
         {"/home/u/My Music/#1 100%.rm", false, "file:///home/u/My Music/#1 100%.rm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isStreamSource(c.source, temp), c.stream) << c.source.toStdString();
         EXPECT_EQ(playerSourceFor(c.source), c.playerSource) << c.source.toStdString();
     }
+    // A temporary folder elsewhere, given without its separator.
+    EXPECT_TRUE(isStreamSource(QDir::homePath() + "/tmp/videos/a.rm", QDir::homePath() + "/tmp"));
+    EXPECT_FALSE(isStreamSource("/tmp/a.rm", QDir::homePath() + "/tmp/"));
 }
 
 TEST_F(MainWindow, OpenSourceClearsListSwitchAndSetsTheSource) {
@@ -305,8 +322,8 @@ TEST_F(MainWindow, HandedOverTextAndDropsGoThroughTheQuestion) {
     form->WMCopyData(QByteArray("/srv/ビデオ/a.rm"));
     EXPECT_EQ(player->currentSource, "file:///srv/ビデオ/a.rm");
 
-    form->WMCopyData(QByteArray()); // a second start without a file still hands over
-    EXPECT_EQ(player->currentSource, "file://");
+    form->WMCopyData(QByteArray()); // a second start without a file opens nothing
+    EXPECT_EQ(player->currentSource, "file:///srv/ビデオ/a.rm");
 
     form->WMDropFiles({"/srv/one.rm", "/srv/two.rm", "/srv/three.rm"});
     EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
@@ -316,6 +333,12 @@ TEST_F(MainWindow, HandedOverTextAndDropsGoThroughTheQuestion) {
     form->WMDropFiles({"/srv/four.rm"});
     EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
     EXPECT_EQ(boxes.shown.size(), 1);
+
+    // Nor does it ask about the repeat it leaves alone.
+    form->WMCopyData(QByteArray());
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(form->RepeatMode, Repeat::All);
+    EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
 }
 
 TEST(OpenDialogFolder, TakesTheFirstFolderThatApplies) {
