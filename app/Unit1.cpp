@@ -9,7 +9,6 @@
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
 #include "playback/KeyHook.h"
-#include "playback/MpvPlayer.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
@@ -142,7 +141,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::createRealAudio1() {
-    RealAudio1 = services.createPlayer(Panel3);
+    RealAudio1 = services.createPlayer(Panel3, engineOptionsFrom(settings));
     RealAudio1->setConsole(QStringLiteral("tow"));
     RealAudio1->setControls(QStringLiteral("ImageWindow"));
     RealAudio1->setAutoStart(true);
@@ -176,11 +175,8 @@ void TForm1::createRealAudio1() {
                 });
             });
     // The engine's own options live with the other settings.
-    if (auto* engine = qobject_cast<MpvPlayer*>(RealAudio1)) {
-        engine->applyEngineOptions(engineOptionsFrom(settings));
-        connect(engine, &MpvPlayer::engineOptionsChanged, this,
-                [this](const EngineOptions& options) { storeEngineOptions(options, settings); });
-    }
+    connect(RealAudio1, &PlayerControl::engineOptionsChanged, this,
+            [this](const EngineOptions& options) { storeEngineOptions(options, settings); });
     RealAudio1->setInitSwitch1(false);
     RealAudio1->setInitSwitch2(false);
     RealAudio1->setInitSwitch3(true);

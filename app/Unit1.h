@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "playback/EngineOptions.h"
 #include "playback/TransportPolicy.h"
 #include "view/ZoomRules.h"
 #include "volume/AudioMixer.h"
@@ -22,6 +23,8 @@ class KeyHook;
 class PlayerControl;
 class PositionSlider;
 class StatusBar;
+struct SettingsDialogContext;
+struct FileChooserContext;
 class QAction;
 class QLabel;
 class QMenu;
@@ -30,7 +33,8 @@ class QIcon;
 
 // What the main window is given from outside, so tests can put fakes in.
 struct TForm1Services {
-    std::function<PlayerControl*(QWidget* parent)> createPlayer;
+    // The player control, running with the engine options of the settings from the start.
+    std::function<PlayerControl*(QWidget* parent, const EngineOptions& options)> createPlayer;
     std::function<TAudioMixer*()> createMixer; // none: the window works without a mixer
     MessageBoxes* boxes = nullptr;
     Shell* shell = nullptr;
@@ -57,6 +61,9 @@ public:
     // Opening media.
     void OpenSource(const QString& source);
     bool ConfirmRepeatChange(Repeat ask);
+    // Opens source unless the user declines to give up repeat; false when declined.
+    bool openAfterConfirm(const QString& source);
+    FileChooserContext fileChooserContext();
     void Open1Click();
     // Text handed over by a second start, and files dropped on the window.
     void WMCopyData(const QByteArray& text);
@@ -111,8 +118,11 @@ public:
     void MenuHelpClick();
     void MenuAbutClick();
 
-    // Settings dialog: opens it; its OK makes the offered menu items follow the settings.
+    // Settings dialog: opens it on a copy of the settings; its OK hands back the edited copy,
+    // which applySettings stores and makes the running window follow.
     void MenuOptiClick();
+    SettingsDialogContext settingsDialogContext();
+    void applySettings(const Settings& edited);
     void applyOfferedItems();
 
     // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
@@ -124,7 +134,13 @@ public:
     void PanelV2MouseUp();
     void LabelV1Click();
     void TimerVTimer();
+    // A held volume key: the steps come from TimerV until it is released.
+    void startVolumeKey(bool up);
+    void stopVolumeKey();
     void giveBackStartVolume();
+    // Destinations of the mixer that can be chosen, and the wave line of the chosen one.
+    int mixerDestinationCount() const;
+    void followMixerChoice();
     std::unique_ptr<TAudioMixer> Mixer1;
     int LastMixerNo = -1;
     int WaveLine = 0;

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     DesktopShell shell;
     TForm1Services services;
-    services.createPlayer = [](QWidget* parent) -> PlayerControl* { return new MpvPlayer(parent); };
+    services.createPlayer = [](QWidget* parent, const EngineOptions& options) -> PlayerControl* {
+        return new MpvPlayer(parent, options);
+    };
     services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
     services.boxes = &boxes;
     services.shell = &shell;

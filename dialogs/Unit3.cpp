@@ -1,14 +1,10 @@
 #include "dialogs/Unit3.h"
 
 #include "app/PathText.h"
-#include "app/Unit1.h"
 #include "dialogs/Associations.h"
 #include "dialogs/DesktopClassesRoot.h"
 #include "dialogs/FolderDlg.h"
 #include "dialogs/SpinEdit.h"
-#include "playback/FolderList.h"
-#include "playback/FolderListBox.h"
-#include "volume/VolumeRules.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,7 +74,8 @@ QStringList mixerEntries(int deviceCount) {
     return entries;
 }
 
-TForm3::TForm3(TForm1& owner) : QDialog(&owner), owner(owner) {
+TForm3::TForm3(SettingsDialogContext context, QWidget* owner)
+    : QDialog(owner), context(std::move(context)) {
     setWindowTitle(QStringLiteral("設定"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -129,12 +125,12 @@ TForm3::~TForm3() = default;
 
 void TForm3::connectClick(QPushButton* pushButton, void (TForm3::*handler)()) {
     connect(pushButton, &QPushButton::clicked, this,
-            [this, handler] { owner.guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { context.guarded([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm3::connectClick(QCheckBox* box, void (TForm3::*handler)()) {
     connect(box, &QCheckBox::clicked, this,
-            [this, handler] { owner.guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { context.guarded([this, handler] { (this->*handler)(); }); });
 }
 
 QWidget* TForm3::generalPage() {
@@ -311,7 +307,7 @@ QWidget* TForm3::openPage() {
 void TForm3::showEvent(QShowEvent* event) {
     if (!shown) {
         shown = true;
-        owner.guarded([this] { FormShow(); });
+        context.guarded([this] { FormShow(); });
     }
     QDialog::showEvent(event);
 }
@@ -324,7 +320,7 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm3::FormShow() {
-    const Settings& s = owner.settings;
+    const Settings& s = context.settings;
     CheckBox1->setChecked(s.Iti);
     CheckBox2->setChecked(s.List);
     CheckBox3->setChecked(s.Tugi);
@@ -349,7 +345,7 @@ void TForm3::FormShow() {
     CheckBox9Click();
 
     ComboBox1->clear();
-    ComboBox1->addItems(mixerEntries(owner.LastMixerNo + 1));
+    ComboBox1->addItems(mixerEntries(context.mixerDeviceCount));
     ComboBox1->setCurrentIndex(s.MixNo >= 0 && s.MixNo < ComboBox1->count() ? s.MixNo : -1);
 
     CheckBox11->setChecked(s.Loop);
@@ -377,21 +373,16 @@ void TForm3::CheckBox9Click() {
 }
 
 void TForm3::Button1Click() {
-    Settings& s = owner.settings;
-    // General options and the folder list's width.
+    Settings& s = context.settings;
     s.Iti = CheckBox1->isChecked();
     s.List = CheckBox2->isChecked();
     s.Tugi = CheckBox3->isChecked();
     s.Tmae = CheckBox4->isChecked();
     s.ListWid = SpinEdit1->Value();
-    owner.ListBox1->resize(s.ListWid, owner.ListBox1->height());
     s.Rep = CheckBox5->isChecked();
     s.Baihen = CheckBox6->isChecked();
     s.Volum = CheckBox10->isChecked();
-    // The extensions take effect at the next scan of a folder.
     s.ExtList = ExtEdit->text();
-    owner.ExtNames = ParseExtList(s.ExtList);
-    // Fixed sizes and capture, and the menu items that offer them.
     s.Static1 = CheckBox7->isChecked();
     s.Sta1W = Spin1->Value();
     s.Sta1H = Spin2->Value();
@@ -399,16 +390,12 @@ void TForm3::Button1Click() {
     s.Sta2W = Spin3->Value();
     s.Sta2H = Spin4->Value();
     s.Capture = CheckBox9->isChecked();
-    owner.applyOfferedItems();
-    // The capture files are counted again only when their place changed.
-    if (Edit2->text() != s.CapName || Edit1->text() != s.CapStr) {
-        s.CapStr = Edit1->text();
-        s.CapName = Edit2->text();
-        owner.CountCaptures();
-    }
-    // The mixer and its wave line.
-    applyMixerChoice(selectedMixer(*ComboBox1));
-    // Options and opening.
+    s.CapStr = Edit1->text();
+    s.CapName = Edit2->text();
+    // A position that names no destination of the mixer leaves the choice as it was.
+    const int mixer = selectedMixer(*ComboBox1);
+    if (mixer >= 0 && mixer < context.mixerDestinationCount)
+        s.MixNo = mixer;
     s.Loop = CheckBox11->isChecked();
     s.LoopEX = CheckBox12->isChecked();
     s.FoldDlg = RadioGroup1->checkedId();
@@ -417,28 +404,12 @@ void TForm3::Button1Click() {
     accept();
 }
 
-void TForm3::applyMixerChoice(int position) {
-    // A position that names no destination of the mixer leaves the mixer choice and its
-    // wave line as they were.
-    if (!owner.Mixer1)
-        return;
-    const QList<TMixerDestination> destinations = owner.Mixer1->destinations();
-    if (position < 0 || position >= destinations.size())
-        return;
-    owner.settings.MixNo = position;
-    QStringList names;
-    for (const TMixerConnection& line : destinations[position].connections)
-        names << line.longName;
-    // The same rule as at start-up; the slider and the current volume stay as they are.
-    owner.WaveLine = findWaveLine(names);
-}
-
 void TForm3::Button2Click() {
     reject();
 }
 
 void TForm3::Button9Click() {
-    owner.MenuHelpClick();
+    context.showHelp();
 }
 
 void TForm3::pickFolder(QLineEdit* field) {
@@ -456,7 +427,7 @@ void TForm3::Button3Click() {
 
 void TForm3::registerRow(const AssociationRow& row) {
     const std::unique_ptr<ClassesRoot> root = createClassesRoot();
-    registerFileType(*root, row, exePath, owner.ExeDir, CheckBoxICON1->isChecked());
+    registerFileType(*root, row, exePath, context.exeDir, CheckBoxICON1->isChecked());
 }
 
 void TForm3::ButtonRM1Click() {
@@ -473,12 +444,4 @@ void TForm3::ButtonMP31Click() {
 }
 void TForm3::ButtonMPP1Click() {
     registerRow(mp3PlaylistRow());
-}
-
-void TForm1::MenuOptiClick() {
-    DialogOpen = true;
-    // Cleared and the dialog gone however the dialog ends, an escaping error included.
-    const auto closed = qScopeGuard([this] { DialogOpen = false; });
-    TForm3 dialog(*this);
-    dialog.exec();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
 
 class ClassesRoot;
-class TForm1;
 class TFolderDlg;
 class TSpinEdit;
 class QButtonGroup;
@@ -16,14 +17,28 @@ class QPushButton;
 class QTabWidget;
 struct AssociationRow;
 
-// The settings dialog "設定": shows the main window's settings on six pages; OK stores them
-// and applies what changes the running window, Cancel drops every edit. The association
-// buttons register the file types at once.
+// What the settings dialog is given by the window that opens it.
+struct SettingsDialogContext {
+    Settings settings;             // the copy the dialog edits
+    int mixerDeviceCount = 0;      // entries of the mixer list
+    int mixerDestinationCount = 0; // positions of the list that can be chosen
+    QString exeDir;                // with its trailing separator, for the associations
+    std::function<void()> showHelp;
+    // Runs a handler inside the owner's standard error box guard.
+    std::function<bool(const std::function<void()>&)> guarded;
+};
+
+// The settings dialog "設定": shows a copy of the settings on six pages; OK keeps the edits
+// in edited() for the owner to apply, Cancel drops them. The association buttons register
+// the file types at once.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(TForm1& owner);
+    TForm3(SettingsDialogContext context, QWidget* owner);
     ~TForm3() override;
+
+    // The settings as OK left them; before OK, the ones the dialog was given.
+    const Settings& edited() const { return context.settings; }
 
     void FormShow();
     void Button1Click();
@@ -85,12 +100,11 @@ private:
     QWidget* otherPage();
     QWidget* openPage();
     void registerRow(const AssociationRow& row);
-    void applyMixerChoice(int position);
     void pickFolder(QLineEdit* field);
     void connectClick(QPushButton* button, void (TForm3::*handler)());
     void connectClick(QCheckBox* box, void (TForm3::*handler)());
 
-    TForm1& owner;
+    SettingsDialogContext context;
     bool shown = false;
 };
 

@@ -1,11 +1,8 @@
 #include "dialogs/Unit4.h"
 
 #include "app/Resources.h"
-#include "app/Unit1.h"
 #include "dialogs/FileChooserRules.h"
 #include "dialogs/FolderEntries.h"
-#include "playback/FolderListBox.h"
-#include "playback/OpenMedia.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -54,7 +51,8 @@ private:
 
 } // namespace
 
-TForm4::TForm4(TForm1& owner) : QDialog(&owner), form(owner) {
+TForm4::TForm4(FileChooserContext context, QWidget* owner)
+    : QDialog(owner), context(std::move(context)) {
     setWindowTitle(QStringLiteral("ファイルの選択"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
@@ -65,7 +63,7 @@ TForm4::TForm4(TForm1& owner) : QDialog(&owner), form(owner) {
     ListBox1->setItemDelegate(new ChooserDelegate(this, ListBox1));
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QAbstractItemView::doubleClicked, this,
-            [this] { form.guarded([this] { OpenSelected(); }); });
+            [this] { this->context.guarded([this] { OpenSelected(); }); });
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ListBox1);
@@ -78,8 +76,7 @@ TForm4::TForm4(TForm1& owner) : QDialog(&owner), form(owner) {
 }
 
 void TForm4::FormCreate() {
-    // The same first folder as the standard open dialog's.
-    BrowseDir = openDialogFolder(form.settings, form.CurDir, form.ExeDir);
+    BrowseDir = context.firstFolder;
 }
 
 void TForm4::showEvent(QShowEvent* event) {
@@ -97,7 +94,7 @@ void TForm4::ListFolder() {
     FileNames.clear();
     const ChooserTarget target = chooserTarget(BrowseDir);
     const ChooserListing listing =
-        chooserListing(readFolderEntries(target.folder), target.prefix, form.ExtNames);
+        chooserListing(readFolderEntries(target.folder), target.prefix, context.extNames);
     DirNames = listing.dirNames;
     FileNames = listing.fileNames;
     ListBox1->addItems(chooserEntries(listing));
@@ -122,12 +119,15 @@ void TForm4::OpenSelected() {
         ListFolder();
         return;
     case ChooserRow::File: {
-        if (!form.ConfirmRepeatChange(form.RepeatMode))
-            return;
         const QString path = chooserPath(BrowseDir, FileNames[index - 1 - DirNames.size()]);
-        // A file the player refuses is reported by the main window; the chooser closes.
-        const auto closeAfter = qScopeGuard([this] { accept(); });
-        form.OpenSource(path);
+        // The chooser closes after the file opened and after a file the player refused (the
+        // owner reports it); it stays when the user declined.
+        bool declined = false;
+        const auto closeAfter = qScopeGuard([&] {
+            if (!declined)
+                accept();
+        });
+        declined = !context.open(path);
         return;
     }
     }
@@ -142,7 +142,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         bool handled = false;
-        form.guarded([&] { handled = ListBox1KeyDown(key); });
+        context.guarded([&] { handled = ListBox1KeyDown(key); });
         return handled;
     }
     return QDialog::eventFilter(watched, event);
@@ -170,9 +170,9 @@ QPixmap TForm4::pictureOf(int index) const {
     const ChooserPicture picture = chooserPictureFor(row, ListBox1->item(index)->text());
     switch (picture) {
     case ChooserPicture::RealMedia:
-        return form.ListBox1->picture(ListPicture::RealMedia);
+        return context.realMediaPicture;
     case ChooserPicture::Mp3:
-        return form.ListBox1->picture(ListPicture::Mp3);
+        return context.mp3Picture;
     default:
         return ImageList1[int(picture)];
     }

@@ -4,20 +4,33 @@
 #include <QPixmap>
 #include <QStringList>
 #include <array>
+#include <functional>
 
-class TForm1;
 class QListWidget;
 class QPainter;
 class QRect;
 
+// What the file chooser is given by the window that opens it.
+struct FileChooserContext {
+    QString firstFolder;  // the standard open dialog's first folder
+    QStringList extNames; // the folder list's extensions
+    QPixmap realMediaPicture;
+    QPixmap mp3Picture;
+    // Opens a chosen file, after asking whether to give up repeat; false when the user
+    // declined, so nothing was opened.
+    std::function<bool(const QString& path)> open;
+    // Runs a handler inside the owner's standard error box guard.
+    std::function<bool(const std::function<void()>&)> guarded;
+};
+
 // The file chooser: one folder at a time as a single list of the parent entry, the
 // sub-folders and the files whose extensions the folder list takes. Choosing a file hands
-// it to the main window, which confirms and opens it; nothing is returned to the caller.
+// it to the context's open; nothing is returned to the caller.
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    // Created for one Open command with the main window as owner.
-    explicit TForm4(TForm1& owner);
+    // Created for one Open command.
+    TForm4(FileChooserContext context, QWidget* owner);
 
     // Chooses the starting folder.
     void FormCreate();
@@ -47,5 +60,5 @@ private:
     int selectedEntry() const;
     QPixmap pictureOf(int index) const;
 
-    TForm1& form;
+    FileChooserContext context;
 };

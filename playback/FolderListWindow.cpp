@@ -32,7 +32,6 @@ void TForm1::ListBox1Click(int item) {
     player().setFocus();
     if (item < 0 || item >= FileList.size())
         return;
-    ListSwitch = true;
-    player().setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
-    SelectListItem(item);
+    // The same switch as next and previous: CurFile follows when the clip opens.
+    switchToListItem(item, false);
 }

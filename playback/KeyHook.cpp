@@ -61,11 +61,7 @@ bool KeyHook::keyDown(const QKeyEvent& key) {
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        // The volume steps come from TimerV for as long as the key is held.
-        once(volumeKeyLatch, [this, up = key.key() == Qt::Key_PageUp] {
-            form.VolumeUp = up;
-            form.TimerV.start();
-        });
+        once(volumeKeyLatch, [this, up = key.key() == Qt::Key_PageUp] { form.startVolumeKey(up); });
         return true;
     case Qt::Key_Delete:
         once(muteKeyLatch, [this] { form.LabelV1Click(); });
@@ -85,7 +81,7 @@ void KeyHook::keyUp(const QKeyEvent& key) {
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        form.TimerV.stop();
+        form.stopVolumeKey();
         volumeKeyLatch = false;
         break;
     case Qt::Key_Left:

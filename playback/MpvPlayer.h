@@ -57,10 +57,6 @@ public:
     QString aboutText() const;
     bool isFullScreenShown() const { return fullScreenFrame != nullptr; }
 
-signals:
-    // The preferences dialog changed the engine; the window keeps the values in Settings.
-    void engineOptionsChanged(const EngineOptions& options);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

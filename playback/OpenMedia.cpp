@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "dialogs/Unit4.h"
 #include "playback/FileNameCodec.h"
+#include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
 
 #include <QAction>
@@ -114,12 +115,31 @@ bool TForm1::ConfirmRepeatChange(Repeat ask) {
     return true;
 }
 
+bool TForm1::openAfterConfirm(const QString& source) {
+    if (!ConfirmRepeatChange(RepeatMode))
+        return false;
+    OpenSource(source);
+    return true;
+}
+
+FileChooserContext TForm1::fileChooserContext() {
+    FileChooserContext context;
+    // The same first folder as the standard open dialog's.
+    context.firstFolder = openDialogFolder(settings, CurDir, ExeDir);
+    context.extNames = ExtNames;
+    context.realMediaPicture = ListBox1->picture(ListPicture::RealMedia);
+    context.mp3Picture = ListBox1->picture(ListPicture::Mp3);
+    context.open = [this](const QString& path) { return openAfterConfirm(path); };
+    context.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
+    return context;
+}
+
 void TForm1::Open1Click() {
     if (settings.FoldDlg != 0) {
         // The chooser confirms and opens by itself; the keys typed into it are its own.
         DialogOpen = true;
         const auto keysBack = qScopeGuard([this] { DialogOpen = false; });
-        const auto chooser = std::make_unique<TForm4>(*this);
+        const auto chooser = std::make_unique<TForm4>(fileChooserContext(), this);
         chooser->exec();
         return;
     }
@@ -129,22 +149,20 @@ void TForm1::Open1Click() {
         return;
     const QString path = dialog->selectedFiles().first();
     dialog.reset();
-    if (ConfirmRepeatChange(RepeatMode))
-        OpenSource(path);
+    openAfterConfirm(path);
 }
 
 void TForm1::WMCopyData(const QByteArray& text) {
     // A start without a file only asks for the window: what plays goes on untouched.
-    if (!text.isEmpty() && ConfirmRepeatChange(RepeatMode))
-        OpenSource(decodeFileName(text));
+    if (!text.isEmpty())
+        openAfterConfirm(decodeFileName(text));
     // The sender cannot raise another program's window here, so the window raises itself.
     bringToFront();
 }
 
 void TForm1::WMDropFiles(const QStringList& paths) {
-    if (paths.isEmpty() || !ConfirmRepeatChange(RepeatMode))
-        return;
-    OpenSource(paths.first());
+    if (!paths.isEmpty())
+        openAfterConfirm(paths.first());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

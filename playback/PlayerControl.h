@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/EngineOptions.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -83,6 +85,9 @@ signals:
     // For the position slider and status bar sharing this console.
     void positionChanged(int ms);
     void lengthChanged(int ms);
+    // The player's preferences dialog changed the engine; the window keeps the values in
+    // Settings.
+    void engineOptionsChanged(const EngineOptions& options);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

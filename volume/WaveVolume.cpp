@@ -62,6 +62,18 @@ void writeWaveVolume(TForm1& form, int level, bool mute) {
         form.Mixer1->WriteLineVolume(form.settings.MixNo, form.WaveLine, level, level, mute);
 }
 
+// The wave line of a destination by the one rule for it; none when the mixer has no such
+// destination.
+std::optional<int> waveLineOf(const TAudioMixer& mixer, int destination) {
+    const QList<TMixerDestination> destinations = mixer.destinations();
+    if (destination < 0 || destination >= destinations.size())
+        return std::nullopt;
+    QStringList names;
+    for (const TMixerConnection& line : destinations[destination].connections)
+        names << line.longName;
+    return findWaveLine(names);
+}
+
 std::optional<int> readWaveLevel(TForm1& form) {
     if (!form.Mixer1 || !form.WaveLineFound)
         return std::nullopt;
@@ -80,13 +92,10 @@ void TForm1::startVolumeControl() {
     // Without a mixer or the destination the slider stays as it is and nothing is written.
     if (!Mixer1)
         return;
-    const QList<TMixerDestination> destinations = Mixer1->destinations();
-    if (settings.MixNo < 0 || settings.MixNo >= destinations.size())
+    const auto line = waveLineOf(*Mixer1, settings.MixNo);
+    if (!line)
         return;
-    QStringList names;
-    for (const TMixerConnection& line : destinations[settings.MixNo].connections)
-        names << line.longName;
-    WaveLine = findWaveLine(names);
+    WaveLine = *line;
     const auto volume = Mixer1->ReadLineVolume(settings.MixNo, WaveLine);
     if (!volume)
         return;
@@ -103,6 +112,17 @@ void TForm1::startVolumeControl() {
         showFigure(*LabelV1, QStringLiteral("Mute"));
         PanelV2->hide();
     }
+}
+
+int TForm1::mixerDestinationCount() const {
+    return Mixer1 ? int(Mixer1->destinations().size()) : 0;
+}
+
+void TForm1::followMixerChoice() {
+    // The slider and the current volume stay as they are.
+    if (Mixer1)
+        if (const auto line = waveLineOf(*Mixer1, settings.MixNo))
+            WaveLine = *line;
 }
 
 void TForm1::Timer4Timer() {
@@ -167,6 +187,15 @@ void TForm1::TimerVTimer() {
     PanelV2->move(knobLeftOfPercent(*percent), PanelV2->y());
     KeptVolume = levelOfPercent(*percent);
     writeWaveVolume(*this, KeptVolume, KeptMute);
+}
+
+void TForm1::startVolumeKey(bool up) {
+    VolumeUp = up;
+    TimerV.start();
+}
+
+void TForm1::stopVolumeKey() {
+    TimerV.stop();
 }
 
 void TForm1::giveBackStartVolume() {

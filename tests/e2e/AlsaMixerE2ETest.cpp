@@ -112,7 +112,7 @@ TEST_F(RealMixer, TheWindowDrivesTheSoundServersVolume) {
     FakeBoxes boxes;
     TForm1Services services;
     FakePlayer* player = nullptr;
-    services.createPlayer = [&](QWidget* parent) -> PlayerControl* {
+    services.createPlayer = [&](QWidget* parent, const EngineOptions&) -> PlayerControl* {
         return player = new FakePlayer(parent);
     };
     services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };

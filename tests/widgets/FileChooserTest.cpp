@@ -215,13 +215,13 @@ TEST_F(FileChooserTest, StartsInTheFirstFolderOfTheRules) {
         form->settings.FoldOn = c.foldOn;
         form->settings.FoldName = c.foldName;
         form->CurDir = c.curDir;
-        const TForm4 chooser(*form);
+        const TForm4 chooser(form->fileChooserContext(), form.get());
         EXPECT_EQ(chooser.BrowseDir, c.browseDir) << c.foldName.toStdString() << c.foldOn;
     }
 }
 
 TEST_F(FileChooserTest, FolderTextsAsTypedMissingFoldersAndTheWorkingFolder) {
-    TForm4 chooser(*form);
+    TForm4 chooser(form->fileChooserContext(), form.get());
     // Without its separator: the parent's entries beginning with the text's last part,
     // opened where they are.
     chooser.BrowseDir = folder + "su";
@@ -253,7 +253,7 @@ TEST_F(FileChooserTest, OpensFilesInFoldersWhoseNamesAreNotUtf8) {
     const QByteArray inside = QFile::encodeName(folder) + sjis;
     ASSERT_EQ(::mkdir(inside.constData(), 0755), 0);
     ASSERT_EQ(::close(::open((inside + "/s.rm").constData(), O_CREAT | O_WRONLY, 0644)), 0);
-    TForm4 chooser(*form);
+    TForm4 chooser(form->fileChooserContext(), form.get());
     chooser.ListFolder();
     const QString name = decodeFileName(sjis);
     const int row = int(entries(chooser).indexOf(name));
@@ -271,7 +271,7 @@ TEST_F(FileChooserTest, OpensFilesInFoldersWhoseNamesAreNotUtf8) {
 }
 
 TEST_F(FileChooserTest, EachEntryIsDrawnWithItsPicture) {
-    TForm4 chooser(*form);
+    TForm4 chooser(form->fileChooserContext(), form.get());
     chooser.show();
     ASSERT_EQ(entries(chooser), mainEntries);
     const QPixmap rm = form->ListBox1->picture(ListPicture::RealMedia);

@@ -227,6 +227,21 @@ TEST_F(MainWindow, SavesPositionAndModeAtExitWhateverTheSettingsSay) {
     EXPECT_TRUE(saved.contains("CapStr=" + dir.path() + "/")) << saved.toStdString();
 }
 
+TEST_F(MainWindow, ThePlayerStartsWithTheEngineOptionsAndItsPreferencesAreKept) {
+    start({}, "[Engine]\nAudioDevice=pulse/pelmor_null\nHwDec=1\nNetCache=30\n");
+    EXPECT_EQ(engineOptions.audioDevice, "pulse/pelmor_null");
+    EXPECT_TRUE(engineOptions.hwDec);
+    EXPECT_EQ(engineOptions.netCache, 30);
+
+    EngineOptions chosen;
+    chosen.audioDevice = "alsa/default";
+    chosen.netCache = 5;
+    emit player->engineOptionsChanged(chosen);
+    EXPECT_EQ(form->settings.AudioDevice, "alsa/default");
+    EXPECT_FALSE(form->settings.HwDec);
+    EXPECT_EQ(form->settings.NetCache, 5);
+}
+
 // --- Opening media ---
 
 TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {

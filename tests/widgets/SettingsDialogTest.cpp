@@ -37,9 +37,12 @@ void keyClicks(QWidget* target, const QString& text) {
 
 class SettingsDialog : public WindowFixture {
 protected:
-    // The dialog as the menu command makes it, with the association store in memory.
+    // The dialog as the menu command makes it, with the association store in memory; its OK
+    // is applied to the window as the command applies it.
     TForm3& open() {
-        dialog = std::make_unique<TForm3>(*form);
+        dialog = std::make_unique<TForm3>(form->settingsDialogContext(), form.get());
+        QObject::connect(dialog.get(), &QDialog::accepted,
+                         [this] { form->applySettings(dialog->edited()); });
         dialog->createClassesRoot = [this] { return std::make_unique<Store>(classes); };
         dialog->exePath = "/opt/my player/pelmor";
         dialog->show();

@@ -19,9 +19,11 @@ protected:
         if (!ini.isEmpty())
             testing_support::writeFile(iniPath(), ini);
         TForm1Services services;
-        services.createPlayer = [this](QWidget* parent) -> PlayerControl* {
+        services.createPlayer = [this](QWidget* parent,
+                                       const EngineOptions& options) -> PlayerControl* {
             if (failPlayer)
                 throw PelmorError(QStringLiteral("プレーヤーを作成できません"));
+            engineOptions = options;
             player = new FakePlayer(parent);
             return player;
         };
@@ -52,6 +54,7 @@ protected:
     FakeBoxes boxes;
     FakeShell shell;
     FakePlayer* player = nullptr;
+    EngineOptions engineOptions; // what the player was created with
     bool failPlayer = false;
     // A line "Wave" at half volume after a "Master" line; outlives the window.
     FakeMixerLines mixer{1, {{{"Master", 65535, 65535}, {"Wave", 32768, 32768}}}, {}};

@@ -1,0 +1,42 @@
+// The main window's settings command: the dialog edits a copy of the settings, and the
+// window stores the edited copy and follows it.
+#include "app/Unit1.h"
+#include "dialogs/Unit3.h"
+#include "playback/FolderList.h"
+#include "playback/FolderListBox.h"
+
+#include <QScopeGuard>
+
+void TForm1::MenuOptiClick() {
+    DialogOpen = true;
+    // Cleared and the dialog gone however the dialog ends, an escaping error included.
+    const auto closed = qScopeGuard([this] { DialogOpen = false; });
+    TForm3 dialog(settingsDialogContext(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        applySettings(dialog.edited());
+}
+
+SettingsDialogContext TForm1::settingsDialogContext() {
+    SettingsDialogContext context;
+    context.settings = settings;
+    context.mixerDeviceCount = LastMixerNo + 1;
+    context.mixerDestinationCount = mixerDestinationCount();
+    context.exeDir = ExeDir;
+    context.showHelp = [this] { MenuHelpClick(); };
+    context.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
+    return context;
+}
+
+void TForm1::applySettings(const Settings& edited) {
+    const bool capturePlaceChanged =
+        edited.CapStr != settings.CapStr || edited.CapName != settings.CapName;
+    settings = edited;
+    ListBox1->resize(settings.ListWid, ListBox1->height());
+    // The extensions take effect at the next scan of a folder.
+    ExtNames = ParseExtList(settings.ExtList);
+    applyOfferedItems();
+    // The capture files are counted again only when their place changed.
+    if (capturePlaceChanged)
+        CountCaptures();
+    followMixerChoice();
+}
