@@ -5,6 +5,7 @@
 #include "app/PathText.h"
 #include "app/PelmorError.h"
 #include "app/Trace.h"
+#include "app/UiFont.h"
 #include "playback/FileTypeIcon.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
@@ -28,9 +29,7 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
-    face.setPixelSize(12);
-    setFont(face);
+    setFont(uiFontInPixels(12));
 
     buildPanels();
     buildToolBar();

@@ -1,6 +1,7 @@
 #include "dialogs/Unit2.h"
 
 #include "app/Shell.h"
+#include "app/UiFont.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,7 +12,7 @@ TForm2::TForm2(Shell& shell, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell(shell) {
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(242, 123);
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(uiFont(9));
 
     Label1 = new QLabel(QStringLiteral("Pelmor"), this);
     QFont bold = font();

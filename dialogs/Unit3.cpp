@@ -1,6 +1,7 @@
 #include "dialogs/Unit3.h"
 
 #include "app/PathText.h"
+#include "app/UiFont.h"
 #include "dialogs/Associations.h"
 #include "dialogs/DesktopClassesRoot.h"
 #include "dialogs/FolderDlg.h"
@@ -41,12 +42,6 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     return pushButton;
 }
 
-QFont gothic(const QString& family) {
-    QFont font(family);
-    font.setPointSize(9);
-    return font;
-}
-
 // A dependent field: enabled on the window background, or disabled on the button face.
 void setDependent(QWidget* field, bool enabled) {
     field->setEnabled(enabled);
@@ -80,7 +75,7 @@ TForm3::TForm3(SettingsDialogContext context, QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(343, 293);
-    setFont(gothic(QStringLiteral("ＭＳ Ｐゴシック")));
+    setFont(uiFont(9));
     exePath = QCoreApplication::applicationFilePath();
     createClassesRoot = [this]() -> std::unique_ptr<ClassesRoot> {
         return std::make_unique<DesktopClassesRoot>(DesktopClassesRoot::forUser(exePath));
@@ -165,7 +160,7 @@ QWidget* TForm3::viewPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("リストに表示する拡張子"), page);
     auto* layout = new QVBoxLayout(group);
-    const QFont fixed = gothic(QStringLiteral("ＭＳ ゴシック"));
+    const QFont fixed = fixedUiFont(9);
     ExtEdit = new QLineEdit(group);
     ExtEdit->setFont(fixed);
     auto* Label1 = note(QStringLiteral("注意  \";\"（セミコロン）は区切りです"), group);

@@ -1,48 +1,32 @@
 #include "dialogs/Unit4.h"
 
 #include "app/Resources.h"
+#include "app/UiFont.h"
 #include "dialogs/FileChooserRules.h"
 #include "dialogs/FolderEntries.h"
+#include "playback/FolderListBox.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int rowHeight = 16;
-constexpr int pictureSize = 16;
 constexpr QSize windowSize(200, 400);
-
-QPixmap chooserImage(const QString& resource, qreal ratio) {
-    ensureResources();
-    QImage image(QSize(pictureSize, pictureSize) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    image.setDevicePixelRatio(ratio);
-    return QPixmap::fromImage(image);
-}
 
 class ChooserDelegate : public QStyledItemDelegate {
 public:
     ChooserDelegate(TForm4* form, QObject* parent) : QStyledItemDelegate(parent), form(form) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {pictureSize, rowHeight};
+        return {RowPictureSize, PictureRowHeight};
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        form->ListBox1DrawItem(*painter, option.rect, index.row(),
-                               option.state & QStyle::State_Selected,
-                               option.state & QStyle::State_HasFocus);
+        form->ListBox1DrawItem(*painter, option, index.row());
     }
 
 private:
@@ -54,7 +38,7 @@ private:
 TForm4::TForm4(FileChooserContext context, QWidget* owner)
     : QDialog(owner), context(std::move(context)) {
     setWindowTitle(QStringLiteral("ファイルの選択"));
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(uiFont(9));
 
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,9 +53,10 @@ TForm4::TForm4(FileChooserContext context, QWidget* owner)
     fill->addWidget(ListBox1);
 
     const qreal ratio = devicePixelRatioF();
-    ImageList1 = {chooserImage(QStringLiteral(":/chooser/00-folder.svg"), ratio),
-                  chooserImage(QStringLiteral(":/chooser/01-parent.svg"), ratio),
-                  chooserImage(QStringLiteral(":/toolbar/09-unknown-document.svg"), ratio)};
+    ImageList1 = {
+        renderPicture(QStringLiteral(":/chooser/00-folder.svg"), RowPictureSize, ratio),
+        renderPicture(QStringLiteral(":/chooser/01-parent.svg"), RowPictureSize, ratio),
+        renderPicture(QStringLiteral(":/toolbar/09-unknown-document.svg"), RowPictureSize, ratio)};
     FormCreate();
 }
 
@@ -178,20 +163,13 @@ QPixmap TForm4::pictureOf(int index) const {
     }
 }
 
-void TForm4::ListBox1DrawItem(QPainter& painter, const QRect& rect, int index, bool selected,
-                              bool focused) {
+void TForm4::ListBox1DrawItem(QPainter& painter, const QStyleOptionViewItem& option, int index) {
     const QPalette& colours = ListBox1->palette();
-    painter.fillRect(rect, colours.brush(selected ? QPalette::Highlight : QPalette::Base));
-    painter.drawPixmap(QRect(rect.topLeft(), QSize(pictureSize, pictureSize)), pictureOf(index));
-    painter.setFont(ListBox1->font());
-    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(rect.adjusted(20, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     ListBox1->item(index)->text());
-    if (focused) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(ListBox1);
-        focus.rect = rect;
-        focus.backgroundColor = colours.color(selected ? QPalette::Highlight : QPalette::Base);
-        ListBox1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, ListBox1);
-    }
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorRole background = selected ? QPalette::Highlight : QPalette::Base;
+    paintPictureRow(painter, option,
+                    {pictureOf(index), ListBox1->item(index)->text(), colours.brush(background),
+                     colours.color(selected ? QPalette::HighlightedText : QPalette::Text),
+                     colours.color(background)},
+                    ListBox1);
 }

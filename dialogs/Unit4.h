@@ -8,7 +8,7 @@
 
 class QListWidget;
 class QPainter;
-class QRect;
+class QStyleOptionViewItem;
 
 // What the file chooser is given by the window that opens it.
 struct FileChooserContext {
@@ -40,8 +40,7 @@ public:
     void OpenSelected();
     // Shows the parent folder.
     void GoUp();
-    void ListBox1DrawItem(QPainter& painter, const QRect& rect, int index, bool selected,
-                          bool focused);
+    void ListBox1DrawItem(QPainter& painter, const QStyleOptionViewItem& option, int index);
 
     QString BrowseDir;
     QStringList DirNames;

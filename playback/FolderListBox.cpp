@@ -1,14 +1,31 @@
 #include "playback/FolderListBox.h"
 
+#include "app/UiFont.h"
+
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+void paintPictureRow(QPainter& painter, const QStyleOptionViewItem& option, const PictureRow& row,
+                     const QWidget* list) {
+    const QRect rect = option.rect;
+    painter.fillRect(rect, row.background);
+    painter.drawPixmap(QRect(rect.topLeft(), QSize(RowPictureSize, RowPictureSize)), row.picture);
+    painter.setFont(option.font);
+    painter.setPen(row.text);
+    painter.drawText(rect.adjusted(20, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     row.name);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = row.focusBackground;
+        list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, list);
+    }
+}
+
 namespace {
 
-constexpr int rowHeight = 16;
-constexpr int pictureSize = 16;
 const QColor currentColor(255, 0, 0);
 const QColor entryColor(255, 255, 0);
 
@@ -19,29 +36,19 @@ public:
     explicit FolderListDelegate(FolderListBox* box) : QStyledItemDelegate(box), box(box) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {pictureSize, rowHeight};
+        return {RowPictureSize, PictureRowHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QRect rect = option.rect;
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(rect,
-                          selected ? option.palette.brush(QPalette::Highlight) : QBrush(Qt::black));
         const auto kind = static_cast<ListPicture>(index.data(PictureRole).toInt());
-        painter->drawPixmap(QRect(rect.topLeft(), QSize(pictureSize, pictureSize)),
-                            box->picture(kind));
-        painter->setFont(option.font);
-        painter->setPen(index.data(IsCurrentRole).toBool() ? currentColor : entryColor);
-        const QRect textRect = rect.adjusted(20, 2, 0, 0);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
-        if (option.state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focus;
-            focus.QStyleOption::operator=(option);
-            focus.backgroundColor = option.palette.color(QPalette::Highlight);
-            box->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, box);
-        }
+        paintPictureRow(*painter, option,
+                        {box->picture(kind), index.data(Qt::DisplayRole).toString(),
+                         selected ? option.palette.brush(QPalette::Highlight) : QBrush(Qt::black),
+                         index.data(IsCurrentRole).toBool() ? currentColor : entryColor,
+                         option.palette.color(QPalette::Highlight)},
+                        box);
     }
 
 private:
@@ -106,15 +113,13 @@ FolderListBox::FolderListBox(QWidget* parent)
     colours.setColor(QPalette::Base, Qt::black);
     colours.setColor(QPalette::Window, Qt::black);
     setPalette(colours);
-    QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    listFont.setPixelSize(12);
-    setFont(listFont);
+    setFont(uiFontInPixels(12));
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { emit entryClicked(index.row()); });
 }
 
 void FolderListBox::setPictures(const QIcon& realMedia, const QIcon& mp3, const QIcon& unknown) {
-    const QSize size(pictureSize, pictureSize);
+    const QSize size(RowPictureSize, RowPictureSize);
     const qreal ratio = devicePixelRatioF();
     pictures[int(ListPicture::RealMedia)] = realMedia.pixmap(size, ratio);
     pictures[int(ListPicture::Mp3)] = mp3.pixmap(size, ratio);

@@ -8,6 +8,26 @@
 #include <QPixmap>
 #include <QStringList>
 
+class QStyleOptionViewItem;
+
+// Rows of lists of pictures and names: ListBox1 and the file chooser.
+inline constexpr int PictureRowHeight = 16;
+inline constexpr int RowPictureSize = 16;
+
+// How one such row looks.
+struct PictureRow {
+    QPixmap picture;
+    QString name;
+    QBrush background;
+    QColor text;
+    QColor focusBackground; // behind the focus frame, for styles that contrast with it
+};
+
+// Draws a row into option's rectangle: the background, the picture at the left, the name
+// after it in option's font and, when option has the focus, the style's focus frame.
+void paintPictureRow(QPainter& painter, const QStyleOptionViewItem& option, const PictureRow& row,
+                     const QWidget* list);
+
 // The entries of ListBox1 and which of them is the current clip.
 class FolderListModel : public QAbstractListModel {
     Q_OBJECT

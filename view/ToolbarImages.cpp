@@ -1,30 +1,16 @@
 #include "view/ToolbarImages.h"
 
 #include "app/Resources.h"
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+
 #include <array>
 
 namespace {
-
-QPixmap render(const QString& resource, int size) {
-    ensureResources();
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return {};
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return QPixmap::fromImage(image);
-}
 
 // Drawn at both sizes so the icon stays sharp on screens with a device pixel ratio of 2.
 QIcon svgIcon(const QString& resource, int size) {
     QIcon icon;
     for (const int pixels : {size, 2 * size}) {
-        const QPixmap pixmap = render(resource, pixels);
+        const QPixmap pixmap = renderPicture(resource, pixels);
         if (!pixmap.isNull())
             icon.addPixmap(pixmap);
     }
@@ -56,7 +42,7 @@ QIcon appIcon() {
 }
 
 QPixmap appIconPixmap(int size) {
-    return render(QStringLiteral(":/icons/pelmor.svg"), size);
+    return renderPicture(QStringLiteral(":/icons/pelmor.svg"), size);
 }
 
 QIcon realMediaDocumentIcon() {
