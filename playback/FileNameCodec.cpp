@@ -34,6 +34,21 @@ qsizetype sequenceLength(const QByteArray& bytes, qsizetype i) {
     return 0;
 }
 
+// Appends the code point of a well-formed sequence. QString::fromUtf8 would drop a byte
+// order mark at the start of the piece it is given, losing it from the name.
+void appendSequence(QString& decoded, const QByteArray& bytes, qsizetype i, qsizetype length) {
+    static constexpr unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t codePoint = static_cast<unsigned char>(bytes[i]) & leadBits[length];
+    for (qsizetype k = 1; k < length; ++k)
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    if (QChar::requiresSurrogates(codePoint)) {
+        decoded += QChar(QChar::highSurrogate(codePoint));
+        decoded += QChar(QChar::lowSurrogate(codePoint));
+    } else {
+        decoded += QChar(char16_t(codePoint));
+    }
+}
+
 bool isEscapedByte(char16_t unit) {
     return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
 }
@@ -51,7 +66,7 @@ QString decodeFileName(const QByteArray& bytes) {
             decoded += QChar(char16_t(escapeBase + static_cast<unsigned char>(bytes[i])));
             ++i;
         } else {
-            decoded += QString::fromUtf8(bytes.constData() + i, length);
+            appendSequence(decoded, bytes, i, length);
             i += length;
         }
     }

@@ -2,7 +2,8 @@
 
 #include "playback/EnginePreferences.h"
 #include "playback/FileNameCodec.h"
-#include "playback/RamFile.h"
+#include "playback/RamReader.h"
+#include "playback/SourceText.h"
 #include "playback/VideoSurface.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 #include <mpv/client.h>
@@ -55,6 +57,26 @@ QString clipErrorText(bool opened, const QString& location, const QString& code,
     for (const QString& line : details)
         text += QLatin1Char('\n') + line;
     return text;
+}
+
+bool isPlaylistFile(const QString& location) {
+    const QString path = urlScheme(location) ? QUrl(location).path() : location;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QStringLiteral("m3u") || suffix == QStringLiteral("m3u8") ||
+           suffix == QStringLiteral("pls");
+}
+
+// The options of one loadfile: the part of the clip a .ram entry names, and for a playlist
+// the user chose, leave to read the entries it lists.
+QByteArray perFileOptions(const RamEntry& entry) {
+    QByteArrayList options;
+    if (entry.startSeconds)
+        options << "start=" + QByteArray::number(*entry.startSeconds, 'f', 3);
+    if (entry.endSeconds)
+        options << "end=" + QByteArray::number(*entry.endSeconds, 'f', 3);
+    if (isPlaylistFile(entry.location))
+        options << "access-references=yes";
+    return options.join(',');
 }
 
 QString propertyString(const mpv_event_property& property) {
@@ -139,6 +161,10 @@ bool MpvPlayer::startEngine() {
         {"audio-display", "no"}, // cover art is no picture: an MP3 stays audio only
         // Without a usable sound device a clip still plays to its end, silently.
         {"audio-fallback-to-null", "yes"},
+        // A media file never makes the engine open anything else: no playlists, references,
+        // archives or edit lists inside it (a playlist the user opens is allowed its own).
+        {"access-references", "no"},
+        {"load-unsafe-playlists", "no"},
     };
     for (const auto& option : fixed)
         mpv_set_option_string(mpv, option[0], option[1]);
@@ -549,31 +575,53 @@ void MpvPlayer::loadSource() {
     if (!mpv)
         return;
     const QString location = engineLocation(currentSource);
-    QStringList entries;
-    if (isRamFile(location)) {
-        QFile ram(location);
-        if (!ram.open(QIODevice::ReadOnly)) {
-            stop();
-            reportErrorLater(
-                General,
-                QStringLiteral("クリップを開けません: %1\n%2").arg(location, ram.errorString()));
-            return;
-        }
-        entries = parseRamFile(ram.readAll(), QFileInfo(location).absolutePath());
-        if (entries.isEmpty()) {
-            stop();
-            reportErrorLater(General,
-                             QStringLiteral("再生できるクリップがありません: %1").arg(location));
-            return;
-        }
-    } else {
-        entries << location;
+    if (!isRamFile(location)) {
+        loadEntries({RamEntry{location, {}, {}}});
+        return;
     }
+    const RamRead ram = readLocalRamFile(location);
+    if (!ram.error.isEmpty()) {
+        stop();
+        reportErrorLater(General,
+                         QStringLiteral("クリップを開けません: %1\n%2").arg(location, ram.error));
+        return;
+    }
+    if (ram.entries.isEmpty()) {
+        stop();
+        reportErrorLater(General,
+                         QStringLiteral("再生できるクリップがありません: %1").arg(location));
+        return;
+    }
+    loadEntries(ram.entries);
+}
+
+void MpvPlayer::loadEntries(const QList<RamEntry>& entries) {
+    // Only what may be played reaches the engine; the first refusal is shown once.
+    QList<RamEntry> playable;
+    QString refusal;
+    for (const RamEntry& entry : entries) {
+        const EngineSource source = engineSourceFor(entry.location);
+        QString problem = source.refusal;
+        if (source.allowed() && !urlScheme(source.text))
+            problem = localFileProblem(source.text).value_or(QString());
+        if (problem.isEmpty())
+            playable << RamEntry{source.text, entry.startSeconds, entry.endSeconds};
+        else if (refusal.isEmpty())
+            refusal = QStringLiteral("クリップを開けません: %1\n%2").arg(entry.location, problem);
+    }
+    if (playable.isEmpty())
+        stop();
+    if (!refusal.isEmpty())
+        reportErrorLater(General, refusal);
+    if (playable.isEmpty())
+        return;
     forgetLoads();
     setEngineProperty("pause", "no");
-    for (int i = 0; i < entries.size(); ++i) {
-        command({"loadfile", encodeFileName(entries[i]), i == 0 ? "replace" : "append"}, LoadReply);
-        loadReplies.append({loadGeneration, entries[i]});
+    for (int i = 0; i < playable.size(); ++i) {
+        command({"loadfile", encodeFileName(playable[i].location), i == 0 ? "replace" : "append",
+                 perFileOptions(playable[i])},
+                LoadReply);
+        loadReplies.append({loadGeneration, playable[i].location});
     }
     flags.queued = true;
     updatePlayState();

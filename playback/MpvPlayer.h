@@ -3,6 +3,7 @@
 #include "playback/EngineOptions.h"
 #include "playback/PlayStateRule.h"
 #include "playback/PlayerControl.h"
+#include "playback/RamFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -99,6 +100,7 @@ private:
     bool hasQueuedLoads() const;
 
     void loadSource();
+    void loadEntries(const QList<RamEntry>& entries);
     void forgetLoads();
     void command(const QList<QByteArray>& args, quint64 reply = 0);
     void setEngineProperty(const char* name, const QByteArray& value);

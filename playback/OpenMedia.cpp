@@ -9,6 +9,7 @@
 #include "playback/FileNameCodec.h"
 #include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
+#include "playback/SourceText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,15 +62,14 @@ QString openDialogFolder(const Settings& settings, const QString& curDir, const 
 bool isStreamSource(const QString& source, const QString& tempDir) {
     if (isHttpSource(source))
         return true;
-    const QString given = source.startsWith(QStringLiteral("file://")) ? source.mid(7) : source;
-    const QString path = QDir::current().absoluteFilePath(given);
+    const QString path = QDir::current().absoluteFilePath(engineLocation(source));
     return liesInBrowserCache(path) || (!tempDir.isEmpty() && liesInside(path, tempDir));
 }
 
 QString playerSourceFor(const QString& source) {
     if (isHttpSource(source))
         return source;
-    return QStringLiteral("file://") + source;
+    return localSourceText(source);
 }
 
 QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
+#include "playback/SourceText.h"
 #include "playback/TransportPolicy.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ void TForm1::switchToListItem(int item, bool setCurFile) {
     ListSwitch = true;
     if (setCurFile)
         CurFile = FileList.at(item);
-    player().setSource(QStringLiteral("file://") + CurDir + FileList.at(item));
+    player().setSource(localSourceText(CurDir + FileList.at(item)));
     SelectListItem(item);
 }
 

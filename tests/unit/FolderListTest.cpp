@@ -112,6 +112,10 @@ TEST(FileNameCodec, RoundTripsAnyBytes) {
         "truncated\xe3\x81",          // a sequence cut short at the end
         "\xef\xbf\xbdreplacement.rm", // a real U+FFFD stays what it is
         "\xf0\x9f\x8e\xb5 music.mp3", // outside the BMP
+        "\xef\xbb\xbf"
+        "bom.rm",               // a byte order mark is part of the name
+        "\xef\xbb\xbf\xff.rm",  // ... also before a byte that is not UTF-8
+        "a\xff\xef\xbb\xbf.rm", // ... and after one
     };
     for (const QByteArray& name : names) {
         const QString decoded = decodeFileName(name);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -250,6 +251,76 @@ TEST_F(MpvPlayerTest, RamFileSkipsCommentsAndStopsAtStopLine) {
     ASSERT_TRUE(waitState(PlayerControl::Stopped));
     spin(300);
     EXPECT_EQ(events.opened.size(), 1);
+}
+
+TEST_F(MpvPlayerTest, SourcesOutsideFilesAndStreamingUrlsNeverReachTheEngine) {
+    QTemporaryDir dir;
+    // What the engine would do with them: run a filter graph, open a local file, listen.
+    const QStringList refused = {
+        "av://lavfi:sine=frequency=440",
+        "edl://" + fixture("qcif.rm"),
+        "tcp://127.0.0.1:39931?listen=1",
+        "memory://#EXTM3U",
+    };
+    for (const QString& source : refused) {
+        SCOPED_TRACE(source.toStdString());
+        events.errors.clear();
+        player.setSource(source);
+        ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
+        EXPECT_EQ(events.errors[0].first, PlayerControl::General);
+        EXPECT_TRUE(events.errors[0].second.startsWith("クリップを開けません: " + source));
+        spin(100);
+        EXPECT_EQ(events.errors.size(), 1);
+        EXPECT_TRUE(events.opened.isEmpty());
+    }
+
+    // In a .ram the refused lines are named once and the others play.
+    events.errors.clear();
+    writeFile(dir.path() + "/mixed.ram",
+              "av://lavfi:sine\npnm://h/a.ra\nfile://" + fixture("qcif.rm").toUtf8() + "\n");
+    player.setSource("file://" + dir.path() + "/mixed.ram");
+    ASSERT_TRUE(waitOpened(1));
+    EXPECT_EQ(events.opened[0].url, fixture("qcif.rm"));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].second.contains("av://lavfi:sine"));
+}
+
+TEST_F(MpvPlayerTest, AMediaFileNeverMakesTheEngineOpenAnotherFile) {
+    QTemporaryDir dir;
+    const QString disguised = dir.path() + "/list.rm";
+    writeFile(disguised, "#EXTM3U\n" + fixture("qcif.rm").toUtf8() + "\n");
+    player.setSource("file://" + disguised);
+    ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
+    spin(300);
+    EXPECT_TRUE(events.opened.isEmpty());
+    EXPECT_EQ(events.errors.size(), 1);
+
+    // A playlist the user opens still plays what it lists.
+    const QString playlist = dir.path() + "/list.m3u";
+    writeFile(playlist, "#EXTM3U\n" + fixture("qcif.rm").toUtf8() + "\n");
+    player.setSource("file://" + playlist);
+    ASSERT_TRUE(waitOpened(1));
+    EXPECT_EQ(events.opened[0].url, fixture("qcif.rm"));
+}
+
+TEST_F(MpvPlayerTest, RamEntriesPlayFromTheirStartToTheirEnd) {
+    QTemporaryDir dir;
+    int lastPosition = 0;
+    QObject::connect(&player, &PlayerControl::positionChanged,
+                     [&](int ms) { lastPosition = qMax(lastPosition, ms); });
+    writeFile(dir.path() + "/part.ram", "\xEF\xBB\xBF"
+                                        "file://" +
+                                            QUrl::toPercentEncoding(fixture("long.rm"), "/") +
+                                            "?start=0:05&end=6.5&title=Part&author=Me\r\n");
+    player.setSource("file://" + dir.path() + "/part.ram");
+    ASSERT_TRUE(waitOpened(1));
+    EXPECT_EQ(events.opened[0].url, fixture("long.rm"));
+    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    EXPECT_GE(player.getPosition(), 4'900);
+    ASSERT_TRUE(waitUntil([&] { return events.closed == 1; }, 15'000));
+    EXPECT_GE(lastPosition, 5'000);
+    EXPECT_LE(lastPosition, 6'600);
+    EXPECT_TRUE(events.errors.isEmpty());
 }
 
 int nonBlackPixels(const QImage& image) {

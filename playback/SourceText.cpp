@@ -1,0 +1,88 @@
+#include "playback/SourceText.h"
+
+#include "playback/FileNameCodec.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kFileScheme = QStringLiteral("file://");
+
+bool isAllowedNetworkScheme(const QString& scheme) {
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("rtsp"), QStringLiteral("mms"),
+                                        QStringLiteral("mmsh"), QStringLiteral("mmst")};
+    return allowed.contains(scheme);
+}
+
+} // namespace
+
+QString localSourceText(const QString& path) {
+    return kFileScheme + path;
+}
+
+QString engineLocation(const QString& source) {
+    if (source.startsWith(kFileScheme, Qt::CaseInsensitive))
+        return source.mid(kFileScheme.size());
+    return source;
+}
+
+std::optional<QString> urlScheme(const QString& text) {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+    const QRegularExpressionMatch match = scheme.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLower();
+}
+
+std::optional<QString> fileUrlPath(const QString& text) {
+    if (urlScheme(text) != QStringLiteral("file"))
+        return std::nullopt;
+    QString rest = text.mid(kFileScheme.size());
+    static const QString localhost = QStringLiteral("localhost/");
+    if (rest.startsWith(localhost, Qt::CaseInsensitive))
+        rest = rest.mid(localhost.size() - 1);
+    // Decoded bytes need not be UTF-8; the codec keeps them as they are.
+    return decodeFileName(QByteArray::fromPercentEncoding(encodeFileName(rest)));
+}
+
+EngineSource engineSourceFor(const QString& location, SourceOrigin origin) {
+    if (location.isEmpty())
+        return {{}, QStringLiteral("場所が空です")};
+    // The engine takes C strings: a zero would cut the name short.
+    if (location.contains(QChar(0)))
+        return {{}, QStringLiteral("名前にゼロ文字が含まれています")};
+    const std::optional<QString> scheme = urlScheme(location);
+    if (origin == SourceOrigin::Network && (!scheme || *scheme == QStringLiteral("file")))
+        return {{}, QStringLiteral("ネットワークの .ram はこのコンピュータのファイルを開けません")};
+    if (!scheme) {
+        // The engine reads standard input for "-".
+        if (location == QStringLiteral("-"))
+            return {QStringLiteral("./-"), {}};
+        return {location, {}};
+    }
+    if (*scheme == QStringLiteral("file")) {
+        // The decoded path passes the same checks: it may not name a URL again.
+        const QString path = fileUrlPath(location).value_or(QString());
+        if (urlScheme(path))
+            return {{}, QStringLiteral("ファイルの URL の中に別の URL があります")};
+        return engineSourceFor(path);
+    }
+    if (*scheme == QStringLiteral("pnm"))
+        return {{},
+                QStringLiteral("pnm:// (古い RealServer のプロトコル) には対応していません。"
+                               "rtsp:// の URL を使ってください")};
+    if (!isAllowedNetworkScheme(*scheme))
+        return {{}, QStringLiteral("%1:// には対応していません").arg(*scheme)};
+    return {location, {}};
+}
+
+std::optional<QString> localFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return std::nullopt;
+    if (info.isDir())
+        return QStringLiteral("フォルダです");
+    return QStringLiteral("通常のファイルではありません");
+}

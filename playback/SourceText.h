@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The player control's Source text for a local path: "file://" followed by the path as
+// given, nothing escaped. Every place that hands a local file to the player builds it here.
+QString localSourceText(const QString& path);
+
+// What a Source text names: one "file://" prefix stripped (no percent-decoding, so a path
+// comes back byte for byte); any other text, an http URL included, unchanged.
+QString engineLocation(const QString& source);
+
+// The scheme of a URL in lower case ("http" for "HTTP://host/"), or nothing for a text
+// that is no URL. Like the engine, only "scheme://" makes a URL: "C:\a.rm" is a path.
+std::optional<QString> urlScheme(const QString& text);
+
+// The path a file URL names, percent-decoded ("file:///a%20b.rm" is "/a b.rm";
+// "file://localhost/a.rm" is "/a.rm"); what follows "file://" is the path, so
+// "file://a.rm" is the relative path "a.rm". Nothing for a text that is no file URL.
+std::optional<QString> fileUrlPath(const QString& text);
+
+// What the engine may be given for a location, or why it may not.
+struct EngineSource {
+    QString text;    // a plain path or an allowed URL; empty when refused
+    QString refusal; // the reason shown to the user
+    bool allowed() const { return refusal.isEmpty(); }
+};
+
+// Only local files (plain paths, file URLs), http, https, rtsp and mms (mms, mmsh, mmst)
+// reach the engine. Its other schemes (av, lavfi, edl, memory, fd, tcp, udp, ...) can run
+// filters, read other files or open network listeners, so they are refused.
+// A list fetched from the network (origin Network) may name only URLs: never local files.
+enum class SourceOrigin { User, Network };
+EngineSource engineSourceFor(const QString& location, SourceOrigin origin = SourceOrigin::User);
+
+// Why a local path cannot be played although it exists (a folder, a pipe, a device: the
+// engine would wait on a pipe for ever), or nothing. A missing file is the engine's to report.
+std::optional<QString> localFileProblem(const QString& path);
