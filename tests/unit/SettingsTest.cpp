@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+using testing_support::fixture;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -258,6 +259,66 @@ TEST_F(SettingsTest, FailingKeyEndsTheSaveAtThatKey) {
     EXPECT_FALSE(written.contains("[Engine]"));
     EXPECT_FALSE(written.contains("Iti=1"));
     EXPECT_TRUE(LoadSettings(path).FoldOn);
+}
+
+// Pelmor.ini files from Windows, made with iconv: they load with their texts right, and
+// saving what was loaded changes nothing but adding the keys Windows never had, in the
+// file's own encoding and line ends; a second save changes nothing at all.
+TEST_F(SettingsTest, FilesFromWindowsSurviveSavingByteForByte) {
+    Settings expected;
+    expected.Iti = expected.List = expected.Tmae = expected.Baihen = true;
+    expected.Static1 = expected.Capture = expected.LoopEX = expected.FoldOn = true;
+    expected.Left = 120;
+    expected.Top = 80;
+    expected.ListWid = 150;
+    expected.ExtList = ".rm;.ram;.ra;.mp3";
+    expected.Bairitu = 2;
+    expected.CapStr = "D:\\表示\\キャプチャ\\";
+    expected.CapName = "テスト";
+    expected.FoldDlg = 1;
+    expected.FoldName = "D:\\動画\\ﾃｽﾄ\\";
+    for (const char* name : {"cp932-crlf", "cp932-cr", "utf16le-bom", "utf8-bom-crlf"}) {
+        const QByteArray original = readFile(fixture(QString("ini/%1.ini").arg(name)));
+        ASSERT_FALSE(original.isEmpty()) << name;
+        writeFile(path, original);
+        const Settings read = LoadSettings(path);
+        EXPECT_EQ(read, expected) << name;
+        SaveSettings(path, read);
+        EXPECT_EQ(readFile(path), readFile(fixture(QString("ini/%1.saved.ini").arg(name)))) << name;
+        const QByteArray saved = readFile(path);
+        SaveSettings(path, LoadSettings(path));
+        EXPECT_EQ(readFile(path), saved) << name;
+    }
+}
+
+// CP932 has no "Ü": rather than lose it, the file becomes UTF-8 with a byte order mark,
+// every other line with the same text and line end.
+TEST_F(SettingsTest, TextTheFileCannotHoldTurnsItIntoUtf8) {
+    writeFile(path, readFile(fixture("ini/cp932-crlf.ini")));
+    Settings s = LoadSettings(path);
+    s.CapName = "Ünïcode";
+    SaveSettings(path, s);
+    QByteArray expected = readFile(fixture("ini/utf8-bom-crlf.saved.ini"));
+    expected.replace("CapName=テスト", "CapName=Ünïcode");
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(LoadSettings(path), s);
+}
+
+TEST_F(SettingsTest, WriteProtectedFileRaisesTheWriteErrorAndStaysAsItWas) {
+    const QByteArray original = readFile(fixture("ini/cp932-crlf.ini"));
+    writeFile(path, original);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Settings s = LoadSettings(path);
+    s.Left = 7;
+    try {
+        SaveSettings(path, s);
+        ADD_FAILURE() << "no error";
+    } catch (const PelmorError& e) {
+        EXPECT_EQ(e.text(), path + " に書き込めません");
+    }
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Pelmor.ini"});
 }
 
 // Sets or clears environment variables for one test and puts them back afterwards.
