@@ -2,6 +2,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/PelmorError.h"
+#include "app/Trace.h"
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QChar('.'))
@@ -19,6 +20,8 @@ bool runGuarded(MessageBoxes& boxes, QWidget* owner, const std::function<void()>
     } catch (const std::exception& error) {
         message = QString::fromLocal8Bit(error.what());
     }
-    boxes.error(owner, errorBoxText(message), QStringLiteral("Pelmor"));
+    const QString text = errorBoxText(message);
+    trace(QStringLiteral("box ") + text);
+    boxes.error(owner, text, QStringLiteral("Pelmor"));
     return false;
 }
