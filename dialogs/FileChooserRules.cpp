@@ -2,22 +2,6 @@
 
 #include "playback/FolderList.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <algorithm>
-
-namespace {
-
-void sortByName(QStringList& names) {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-}
-
-} // namespace
-
 ChooserTarget chooserTarget(const QString& browseDir) {
     const qsizetype split = browseDir.lastIndexOf('/') + 1;
     return {browseDir.left(split), browseDir.mid(split)};

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "playback/FolderEntries.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The file chooser's decisions: what a folder text lists, how its entries are ordered and
 // drawn, where going up leads, and what a key does. TForm4 applies them to its list.
-
-// One name read from a folder. Links count as what they point to.
-struct FolderEntry {
-    enum class Type { Folder, File, Other };
-    QString name;
-    Type type = Type::Other;
-};
 
 // What listing a folder text reads: a text ending with a separator lists that folder; one
 // typed without it (by hand in the settings) lists the entries of its parent whose names

@@ -3,7 +3,7 @@
 #include "app/Resources.h"
 #include "app/UiFont.h"
 #include "dialogs/FileChooserRules.h"
-#include "dialogs/FolderEntries.h"
+#include "playback/FolderEntries.h"
 #include "playback/FolderListBox.h"
 
 #include <QKeyEvent>

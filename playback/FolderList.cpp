@@ -1,14 +1,10 @@
 #include "playback/FolderList.h"
 
 #include "app/PathText.h"
-#include "playback/FileNameCodec.h"
+#include "playback/FolderEntries.h"
 
 #include <QCollator>
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
 
 QStringList ParseExtList(const QString& extList) {
     QStringList extNames;
@@ -36,43 +32,28 @@ bool IsListedExt(const QString& path, const QStringList& extNames) {
     return extNames.contains(listedExtension(path));
 }
 
-namespace {
-
-// Follows symbolic links: a link to a file is listed like the file, a dangling one is not.
-bool isRegularFile(int dirFd, const dirent* entry) {
-    if (entry->d_type == DT_REG)
-        return true;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
-        return false;
-    struct stat info;
-    return fstatat(dirFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-}
-
-} // namespace
-
 QStringList ScanFolder(const QString& curDir, const QString& curFile, const QStringList& extNames) {
     QStringList fileList;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(encodeFileName(curDir).constData()),
-                                                  closedir);
-    if (!dir)
+    // A clip without a folder has nothing to list (the reader would take the working folder).
+    if (curDir.isEmpty())
         return fileList;
-    const int dirFd = dirfd(dir.get());
-    while (const dirent* entry = readdir(dir.get())) {
+    for (const FolderEntry& entry : readFolderEntries(curDir)) {
         // Also skips "." and "..".
-        if (entry->d_name[0] == '.')
+        if (entry.name.startsWith('.') || entry.type != FolderEntry::Type::File)
             continue;
-        if (!isRegularFile(dirFd, entry))
-            continue;
-        const QString name = decodeFileName(QByteArray(entry->d_name));
-        if (IsListedExt(name, extNames) || name == curFile)
-            fileList.append(name);
+        if (IsListedExt(entry.name, extNames) || entry.name == curFile)
+            fileList.append(entry.name);
     }
+    sortByName(fileList);
+    return fileList;
+}
+
+void sortByName(QStringList& names) {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(fileList.begin(), fileList.end(), [&](const QString& a, const QString& b) {
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
         return collator.compare(a, b) < 0;
     });
-    return fileList;
 }
 
 int topEntryFor(int index) {

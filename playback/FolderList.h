@@ -24,6 +24,10 @@ bool IsListedExt(const QString& path, const QStringList& extNames);
 // unreadable or missing folder gives an empty list.
 QStringList ScanFolder(const QString& curDir, const QString& curFile, const QStringList& extNames);
 
+// Sorts names as the folder list and the file chooser show them: in the user's locale
+// without regard to case; names that compare equal keep their order.
+void sortByName(QStringList& names);
+
 // The entry shown first when entry index is the current one: two entries above it.
 int topEntryFor(int index);
 

@@ -10,41 +10,48 @@
 
 namespace {
 
-// Mouse events of the knob and the figure become the window's handlers.
+// Mouse events of the knob and the figure become the window's handlers. Only mouse events
+// reach the window, so nothing touches it while it is being taken apart.
 class VolumeMouse : public QObject {
 public:
-    explicit VolumeMouse(TForm1& form) : QObject(&form), form(form) {}
+    VolumeMouse(TForm1& form, QWidget* knob, QLabel* figure)
+        : QObject(&form), form(form), knob(knob), figure(figure) {
+        knob->installEventFilter(this);
+        figure->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        if (watched == form.PanelV2) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        if (watched == knob) {
             // Qt keeps sending the moves to the knob while a button pressed on it is held.
             if (type == QEvent::MouseButtonPress)
                 form.guarded([this] { form.PanelV2MouseDown(); });
             else if (type == QEvent::MouseMove)
                 form.guarded([this] { form.PanelV2MouseMove(); });
-            else if (type == QEvent::MouseButtonRelease)
-                form.guarded([this] { form.PanelV2MouseUp(); });
             else
-                return false;
+                form.guarded([this] { form.PanelV2MouseUp(); });
             return true;
         }
-        if (watched == form.LabelV1 && type == QEvent::MouseButtonPress)
-            return true; // taken, so the release comes back to the figure
-        if (watched == form.LabelV1 && type == QEvent::MouseButtonRelease) {
+        if (watched != figure || type == QEvent::MouseMove)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
             // A click: the left button let go over the figure it went down on.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton &&
-                form.LabelV1->rect().contains(mouse->position().toPoint()))
+                figure->rect().contains(mouse->position().toPoint()))
                 form.guarded([this] { form.LabelV1Click(); });
-            return true;
         }
-        return false;
+        return true; // a press is taken, so the release comes back to the figure
     }
 
 private:
     TForm1& form;
+    QWidget* knob;
+    QLabel* figure;
 };
 
 void showFigure(QLabel& label, const QString& text) {
@@ -84,9 +91,7 @@ std::optional<int> readWaveLevel(TForm1& form) {
 } // namespace
 
 void TForm1::startVolumeControl() {
-    auto* mouse = new VolumeMouse(*this);
-    PanelV2->installEventFilter(mouse);
-    LabelV1->installEventFilter(mouse);
+    new VolumeMouse(*this, PanelV2, LabelV1);
 
     LastMixerNo = Mixer1 ? Mixer1->MixerDeviceCount() - 1 : -1;
     // Without a mixer or the destination the slider stays as it is and nothing is written.

@@ -1,6 +1,6 @@
 #include "dialogs/FileChooserRules.h"
-#include "dialogs/FolderEntries.h"
 #include "playback/FileNameCodec.h"
+#include "playback/FolderEntries.h"
 
 #include <QTemporaryDir>
 #include <fcntl.h>

@@ -232,4 +232,13 @@ TEST_F(ScanFolderTest, MissingOrUnreadableFolderGivesEmptyList) {
     }
 }
 
+TEST_F(ScanFolderTest, AClipWithoutAFolderListsNothingNotTheWorkingFolder) {
+    makeFile("a.rm");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(curDir()));
+    const QStringList list = ScanFolder("", "a.rm", {".rm"});
+    QDir::setCurrent(before);
+    EXPECT_TRUE(list.isEmpty());
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "dialogs/FolderEntries.h"
+#include "playback/FolderEntries.h"
 
 #include "playback/FileNameCodec.h"
 
