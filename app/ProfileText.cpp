@@ -90,7 +90,7 @@ char16_t unitAt(const QByteArray& bytes, qsizetype offset, ProfileEncoding encod
     }
 }
 
-QByteArray encodedAscii(const QString& text, ProfileEncoding encoding) {
+QByteArray encodedLineEnd(const QString& text, ProfileEncoding encoding) {
     return encodeProfileText(text, encoding).value_or(QByteArray());
 }
 
@@ -267,7 +267,7 @@ QByteArray ProfileText::bytes() const {
         const Line& line = lines.at(i);
         // A last line without a line end gets one when lines follow it.
         const QString end = line.end.isEmpty() && i + 1 < lines.size() ? lineEnd : line.end;
-        data += line.raw + encodedAscii(end, fileEncoding);
+        data += line.raw + encodedLineEnd(end, fileEncoding);
     }
     return data + strayByte;
 }

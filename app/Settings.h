@@ -47,8 +47,9 @@ struct Settings {
 // Reads every key, in file order, each with its default; a missing file gives defaults.
 Settings LoadSettings(const QString& iniPath);
 
-// Writes every key in file order, keeping everything else in the file as it was. Throws
-// PelmorError "<path> に書き込めません" at the first key that cannot be written.
+// Writes every key in file order, keeping everything else in the file as it was, in its own
+// encoding and line ends. Throws PelmorError "<path> に書き込めません" at the first key that
+// cannot be written, or when the file cannot be replaced (write-protected, among others).
 void SaveSettings(const QString& iniPath, const Settings& settings);
 
 // Pelmor.ini in exeDir when that folder is writable, else in the per-user config folder
