@@ -40,7 +40,16 @@ void expectReads(const std::vector<ReadCase>& cases, const QString& defaultValue
 }
 
 // What the Windows profile functions are publicly known to do (the conformance tests that
-// Wine runs on Windows), as far as a Pelmor.ini meets it.
+// Wine runs on Windows), as far as a Pelmor.ini meets it. Left different on purpose:
+// - integers follow TIniFile.ReadInteger ("12abc" is the default), not GetPrivateProfileInt
+//   ("42A9" is 42, "4294967297" wraps to 1);
+// - a character the ANSI code page lacks turns the file into UTF-8 with a byte order mark
+//   instead of becoming "?";
+// - a new file is UTF-8 with LF line ends (Windows: ANSI, CR LF);
+// - keys before any section and the empty key name are never read (Windows finds them only
+//   through the wide functions with an empty name, which Pelmor never asks for);
+// - only ASCII blanks are trimmed, so an ideographic space in a value stays;
+// - the read limit counts UTF-8 bytes and never cuts inside a character.
 TEST(ProfileTextTest, ReadsAsTheWindowsProfileFunctionsDo) {
     const QByteArray windows = "[section1]\r\nname1=val1\r\nname2=\"val2\"\r\nname3\r\n"
                                "name4=a\r\n[section2]\r\n";
