@@ -9,6 +9,7 @@
 #include "playback/FileTypeIcon.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
+#include "playback/FolderScan.h"
 #include "playback/KeyHook.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
@@ -259,6 +260,7 @@ void TForm1::FormDestroy() {
         delete RealAudio3;
         RealAudio3 = nullptr;
         ExtNames.clear();
+        folderScan->cancel();
         FileList.clear();
         Mixer1.reset();
         SaveSettings(services.settingsPath, saved);

@@ -19,6 +19,7 @@
 class MessageBoxes;
 class Shell;
 class FolderListBox;
+class FolderScan;
 class KeyHook;
 class PlayerControl;
 class PositionSlider;
@@ -89,7 +90,8 @@ public:
     void Timer3Timer();
     void leaveFullScreenByEsc();
 
-    // Folder list.
+    // Folder list. ScanFolder starts listing CurDir in the background; FillFolderList runs
+    // when the listing is done.
     bool ScanFolder();
     void FillFolderList();
     void SelectListItem(int item);
@@ -175,6 +177,7 @@ public:
     QString CurFile;
     QStringList ExtNames;
     QStringList FileList;
+    QString ListedDir; // the folder FileList's names belong to, or are being read from
     int ListIndex = 0;
     Repeat RepeatMode = Repeat::Off;
     bool ListSwitch = false;
@@ -208,6 +211,7 @@ public:
     QWidget* PanelV2 = nullptr;
     QLabel* LabelV1 = nullptr;
     FolderListBox* ListBox1 = nullptr;
+    FolderScan* folderScan = nullptr;
     PlayerControl* RealAudio1 = nullptr;
     PositionSlider* RealAudio2 = nullptr;
     StatusBar* RealAudio3 = nullptr;

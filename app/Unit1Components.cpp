@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "playback/FolderListBox.h"
+#include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 #include "view/ToolbarImages.h"
 
@@ -66,6 +67,13 @@ void TForm1::buildPanels() {
     ListBox1->hide();
     connect(ListBox1, &FolderListBox::entryClicked, this,
             [this](int item) { guarded([&] { ListBox1Click(item); }); });
+    folderScan = new FolderScan(this);
+    connect(folderScan, &FolderScan::finished, this, [this](const QStringList& names) {
+        guarded([&] {
+            FileList = names;
+            FillFolderList();
+        });
+    });
 }
 
 QToolButton* TForm1::toolButton(int left, int image, const QString& hint, bool toggle) {

@@ -2,6 +2,7 @@
 #include "app/PathText.h"
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
+#include "app/Trace.h"
 #include "app/Unit1.h"
 #include "app/launch/CommandLine.h"
 #include "playback/FileNameCodec.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     if (instance.claim(argument) != SingleInstance::Role::Primary)
         return 0;
 
+    trace(QStringLiteral("main"));
     QApplication app(argc, argv);
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
@@ -50,5 +52,6 @@ int main(int argc, char** argv) {
     // Only now can a hand-over reach the window that handles it.
     instance.listen();
     form.show();
+    trace(QStringLiteral("shown"));
     return app.exec();
 }

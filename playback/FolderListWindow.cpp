@@ -3,10 +3,17 @@
 #include "app/Unit1.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
+#include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 
 bool TForm1::ScanFolder() {
-    FileList = ::ScanFolder(CurDir, CurFile, ExtNames);
+    // Names of another folder must not be joined to the new CurDir while the scan runs.
+    if (CurDir != ListedDir) {
+        FileList.clear();
+        ListBox1->clear();
+    }
+    ListedDir = CurDir;
+    folderScan->start(CurDir, CurFile, ExtNames);
     return true;
 }
 
@@ -25,6 +32,9 @@ void TForm1::SelectListItem(int item) {
 }
 
 void TForm1::clearFolderList() {
+    folderScan->cancel();
+    FileList.clear();
+    ListedDir.clear();
     ListBox1->clear();
 }
 

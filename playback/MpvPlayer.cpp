@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
@@ -36,7 +37,6 @@ enum Reply : quint64 {
     MediaTitleProperty,
     FileNameProperty,
     DeviceListProperty,
-    VideoOutProperty,
 };
 // Replies to the questions asked when a clip has loaded: (serial << 8) | field.
 enum OpenField : quint64 { OpenUrl = 1, OpenName, OpenTitle, OpenWidth, OpenHeight };
@@ -155,6 +155,11 @@ bool MpvPlayer::startEngine() {
         {"osc", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
+        // The built-in scripts answer keys the engine never gets here; each costs a thread
+        // and a Lua state.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"idle", "yes"},
         {"keep-open", "no"},
         {"vo", "libmpv"},
@@ -208,7 +213,6 @@ void MpvPlayer::observeProperties() {
         {MediaTitleProperty, "media-title", MPV_FORMAT_STRING},
         {FileNameProperty, "filename", MPV_FORMAT_STRING},
         {DeviceListProperty, "audio-device-list", MPV_FORMAT_NODE},
-        {VideoOutProperty, "vo-configured", MPV_FORMAT_FLAG},
     };
     for (const auto& property : observed)
         mpv_observe_property(mpv, property.id, property.name, property.format);
@@ -326,10 +330,6 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
     case DeviceListProperty:
         audioDevices = deviceList(property);
         return true;
-    case VideoOutProperty:
-        if (surface)
-            surface->setShowing(flag);
-        return true;
     default:
         return true;
     }
@@ -409,6 +409,8 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
 }
 
 bool MpvPlayer::handleStartFile(qint64 entryId) {
+    if (surface)
+        surface->startClip();
     const bool hadError = loadErrorPending;
     startingLocation = queuedEntries.take(entryId); // empty for entries the engine added
     flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
@@ -434,6 +436,8 @@ bool MpvPlayer::handleEndFile(const mpv_event& event) {
         return updatePlayState();
     }
     queuedEntries.remove(end.playlist_entry_id);
+    if (surface)
+        surface->blank();
     // The engine may end a clip before it has answered what the clip is.
     const bool openedNow = openPending;
     if (openedNow)
@@ -735,11 +739,12 @@ void MpvPlayer::showPlayerPreferences(QWidget* owner) {
     emit engineOptionsChanged(chosen);
 }
 
-void MpvPlayer::paintEvent(QPaintEvent*) {
+void MpvPlayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (surface)
-        surface->paint(painter, rect());
+        surface->paint(painter, rect(), event->rect());
+    else
+        painter.fillRect(event->rect(), Qt::black);
 }
 
 void MpvPlayer::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,45 @@
 #include "playback/SoftwareSurface.h"
 
+#include "app/Trace.h"
+
 #include <QPainter>
+#include <cstdlib>
 #include <mpv/render.h>
+
+namespace {
+
+// The renderer's vector code wants pointer and stride on 64-byte boundaries; anything less
+// makes it convert through a copy of the whole frame.
+constexpr qsizetype renderAlignment = 64;
+constexpr qsizetype pixelsPerBlock = renderAlignment / 4;
+
+QImage alignedFrame(const QSize& size) {
+    const qsizetype stride =
+        (size.width() * 4 + renderAlignment - 1) / renderAlignment * renderAlignment;
+    const size_t bytes = size_t(stride) * size_t(size.height());
+    void* data = std::aligned_alloc(renderAlignment, bytes);
+    if (!data)
+        return {};
+    QImage image(static_cast<uchar*>(data), size.width(), size.height(), stride,
+                 QImage::Format_RGB32, std::free, data);
+    image.fill(Qt::black);
+    return image;
+}
+
+// The renderer leaves the fourth byte of each pixel undefined; Format_RGB32 wants it 0xff.
+// One pass over the whole buffer in blocks of 16 pixels, which compiles to vector code.
+void makeOpaque(QImage& image) {
+    auto* pixel = reinterpret_cast<quint32*>(image.bits());
+    const qsizetype count = image.sizeInBytes() / 4;
+    const qsizetype blocks = count / pixelsPerBlock;
+    for (qsizetype b = 0; b < blocks; ++b, pixel += pixelsPerBlock)
+        for (qsizetype i = 0; i < pixelsPerBlock; ++i)
+            pixel[i] |= 0xff000000u;
+    for (qsizetype i = 0; i < count % pixelsPerBlock; ++i)
+        pixel[i] |= 0xff000000u;
+}
+
+} // namespace
 
 std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv) {
     return std::make_unique<SoftwareSurface>(mpv);
@@ -34,28 +72,27 @@ void SoftwareSurface::onEngineUpdate(void* self) {
     QMetaObject::invokeMethod(surface, &SoftwareSurface::takeUpdate, Qt::QueuedConnection);
 }
 
+// The engine waits for each frame it offers to be rendered (up to a timeout), so a frame
+// of the current clip is rendered at once, the first one too.
 void SoftwareSurface::takeUpdate() {
     updateQueued = false;
     if (!context)
         return;
-    if ((mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME) && showing)
+    if ((mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME) && accepting)
         render();
 }
 
 void SoftwareSurface::setSize(const QSize& size) {
     if (size == frame.size())
         return;
-    if (size.isEmpty()) {
-        frame = QImage();
-        return;
-    }
-    frame = QImage(size, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    render();
+    frame = size.isEmpty() ? QImage() : alignedFrame(size);
+    // The engine scales its last frame again; before the clip's first frame there is none.
+    if (accepting && hasFrame)
+        render();
 }
 
 void SoftwareSurface::render() {
-    if (!context || !showing || frame.isNull())
+    if (!context || frame.isNull())
         return;
     int size[2] = {frame.width(), frame.height()};
     char format[] = "bgr0"; // the byte order of Format_RGB32 on little-endian machines
@@ -71,37 +108,40 @@ void SoftwareSurface::render() {
     };
     if (mpv_render_context_render(context, params) < 0)
         return;
-    // The fourth byte is left undefined by the renderer; the image format wants it opaque.
-    for (int y = 0; y < frame.height(); ++y) {
-        auto* pixel = reinterpret_cast<quint32*>(frame.scanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
-            pixel[x] |= 0xff000000u;
-    }
+    makeOpaque(frame);
+    if (!hasFrame)
+        trace(QStringLiteral("frame"));
+    hasFrame = true;
     emit frameChanged();
 }
 
-void SoftwareSurface::paint(QPainter& painter, const QRect& target) const {
-    if (frame.isNull())
+void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRect& dirty) const {
+    const QRect part = dirty & target;
+    if (frame.isNull()) {
+        painter.fillRect(part, Qt::black);
         return;
+    }
     if (frame.size() == target.size()) {
-        painter.drawImage(target.topLeft(), frame);
+        painter.drawImage(part.topLeft(), frame, part.translated(-target.topLeft()));
         return;
     }
     // Between a resize and the next frame: keep the picture's shape inside the new area.
-    const QSize fitted = frame.size().scaled(target.size(), Qt::KeepAspectRatio);
-    QRect place(QPoint(), fitted);
+    QRect place(QPoint(), frame.size().scaled(target.size(), Qt::KeepAspectRatio));
     place.moveCenter(target.center());
+    for (const QRect& uncovered : QRegion(part).subtracted(place))
+        painter.fillRect(uncovered, Qt::black);
     painter.drawImage(place, frame);
 }
 
-void SoftwareSurface::setShowing(bool on) {
-    if (on == showing)
+void SoftwareSurface::startClip() {
+    accepting = true;
+}
+
+void SoftwareSurface::blank() {
+    accepting = false;
+    if (!hasFrame)
         return;
-    showing = on;
-    if (showing) {
-        render();
-    } else if (!frame.isNull()) {
-        frame.fill(Qt::black);
-        emit frameChanged();
-    }
+    hasFrame = false;
+    frame.fill(Qt::black);
+    emit frameChanged();
 }

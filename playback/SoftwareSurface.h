@@ -16,8 +16,9 @@ public:
 
     bool isReady() const override { return context != nullptr; }
     void setSize(const QSize& size) override;
-    void paint(QPainter& painter, const QRect& target) const override;
-    void setShowing(bool showing) override;
+    void paint(QPainter& painter, const QRect& target, const QRect& dirty) const override;
+    void startClip() override;
+    void blank() override;
 
 private:
     static void onEngineUpdate(void* self);
@@ -26,6 +27,9 @@ private:
 
     mpv_render_context* context = nullptr;
     QImage frame;
-    bool showing = false;
+    // A clip is starting or playing: its frames are shown as the engine offers them.
+    bool accepting = false;
+    // The image holds a frame of this clip (else it is black).
+    bool hasFrame = false;
     std::atomic<bool> updateQueued{false};
 };

@@ -101,7 +101,6 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
 
     StopRequested = false;
     if (IsStream) {
-        FileList.clear();
         clearFolderList();
         ListBox1->hide();
         fitToContents();
@@ -114,8 +113,8 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
     } else {
         MenuList->setEnabled(true);
         ToolButton9->setEnabled(true);
-        if (!ListSwitch && ScanFolder())
-            FillFolderList();
+        if (!ListSwitch)
+            ScanFolder();
     }
     ListSwitch = false;
     bringToFront();

@@ -19,10 +19,13 @@ public:
     virtual bool isReady() const = 0;
     // The picture's size on screen; the engine scales and letterboxes into it.
     virtual void setSize(const QSize& size) = 0;
-    virtual void paint(QPainter& painter, const QRect& target) const = 0;
-    // Whether the engine has a picture to show: without one the surface is black and
-    // ignores late frames of the clip that went.
-    virtual void setShowing(bool showing) = 0;
+    // Paints the part dirty of the picture placed in target; what the picture leaves
+    // uncovered is black.
+    virtual void paint(QPainter& painter, const QRect& target, const QRect& dirty) const = 0;
+    // A clip starts: its first frame is shown as soon as the engine offers it.
+    virtual void startClip() = 0;
+    // The clip went: black, and late frames of it are ignored until the next clip starts.
+    virtual void blank() = 0;
 
 signals:
     void frameChanged();

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -33,9 +33,11 @@ public:
         inner->paint(painter, option, index);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++sizeHints;
         return inner->sizeHint(option, index);
     }
     mutable std::vector<int> painted;
+    mutable int sizeHints = 0;
 
 private:
     QAbstractItemDelegate* inner;
@@ -167,24 +169,37 @@ TEST_F(FolderListBoxTest, ClicksAnywhereOnARowAndKeysReportTheEntry) {
     EXPECT_EQ(clicked, (std::vector<int>{3, 4}));
 }
 
-TEST_F(FolderListBoxTest, HundredThousandEntriesFillQuickly) {
-    const QStringList many = names(100000);
-    QElapsedTimer clock;
-    clock.start();
-    box.setEntries(many);
+// A big folder costs what the visible rows cost: rows share one size, only rows on screen
+// are drawn, and a switch announces just the two entries that change.
+TEST_F(FolderListBoxTest, HundredThousandEntriesCostOnlyTheVisibleRows) {
+    auto* counting = new CountingDelegate(box.itemDelegate());
+    box.setItemDelegate(counting);
+    box.setEntries(names(100000));
     box.setCurrentEntry(77777);
     box.scrollToTop(topEntryFor(77777));
     box.repaint();
-    const qint64 fill = clock.elapsed();
-    EXPECT_LT(fill, 300);
     EXPECT_EQ(box.indexAt(QPoint(5, 2 * 16 + 5)).row(), 77777);
-    clock.restart();
-    for (int k = 77778; k < 77878; ++k) {
+    const auto onScreen = [](const std::vector<int>& rows) {
+        return std::all_of(rows.begin(), rows.end(),
+                           [](int row) { return row >= 77775 && row < 77775 + 10; });
+    };
+    EXPECT_TRUE(onScreen(counting->painted));
+    EXPECT_LT(counting->sizeHints, 100);
+
+    int changedRows = 0;
+    QObject::connect(box.entriesModel(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changedRows += to.row() - from.row() + 1;
+                     });
+    counting->painted.clear();
+    for (int k = 77778; k < 77784; ++k) {
         box.setCurrentEntry(k);
-        box.scrollToTop(topEntryFor(k));
         QApplication::processEvents();
     }
-    EXPECT_LT(clock.elapsed(), 300) << "100 switches";
+    EXPECT_EQ(changedRows, 2 * 6);
+    EXPECT_TRUE(onScreen(counting->painted));
+    EXPECT_LT(counting->sizeHints, 100);
+    box.setItemDelegate(nullptr);
 }
 
 // The desktop's icon by MIME type: the type's own icon, else its generic one, else ours.

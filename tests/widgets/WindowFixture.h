@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "app/PelmorError.h"
 #include "app/Unit1.h"
+#include "playback/FolderScan.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,10 +44,12 @@ protected:
             testing_support::writeFile(media.path() + "/" + name, "x");
         return media.path() + "/";
     }
-    // Opens a clip of the folder as the engine would report it.
+    // Opens a clip of the folder as the engine would report it, and waits for the folder
+    // list the window reads in the background.
     void openClip(const QString& path, int width = 176, int height = 144,
                   const QString& title = {}) {
         player->openClip(path, title, width, height);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !form->folderScan->isPending(); }));
     }
 
     QTemporaryDir dir;
