@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "InstallLayout.h"
 #include "PelmorError.h"
 #include "ProfileFile.h"
 
@@ -97,7 +98,8 @@ void SaveSettings(const QString& iniPath, const Settings& settings) {
 QString settingsFilePath(const QString& exeDir) {
     QString folder = qEnvironmentVariable("PELMOR_CONFIG_DIR");
     if (folder.isEmpty()) {
-        if (isWritableFolder(exeDir))
+        // An installed program's folder is shared by every user, even where it is writable.
+        if (installedDataDir(exeDir).isEmpty() && isWritableFolder(exeDir))
             return QDir::cleanPath(QDir(exeDir).absoluteFilePath("Pelmor.ini"));
         folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Pelmor";

@@ -52,6 +52,7 @@ Settings LoadSettings(const QString& iniPath);
 // cannot be written, or when the file cannot be replaced (write-protected, among others).
 void SaveSettings(const QString& iniPath, const Settings& settings);
 
-// Pelmor.ini in exeDir when that folder is writable, else in the per-user config folder
-// ($XDG_CONFIG_HOME/Pelmor/); PELMOR_CONFIG_DIR, when set, names the folder instead.
+// Pelmor.ini in exeDir when that folder is writable and no installed program's, else in the
+// per-user config folder ($XDG_CONFIG_HOME/Pelmor/); PELMOR_CONFIG_DIR, when set, names the
+// folder instead.
 QString settingsFilePath(const QString& exeDir);

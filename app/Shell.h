@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUrl>
 
 // Hands documents and links to the programs the desktop has for them (help file, mail,
@@ -13,5 +14,10 @@ public:
 
 class DesktopShell : public Shell {
 public:
+    // A local file needs a program of the desktop for its type; links go straight to the
+    // desktop's opener.
     bool open(const QUrl& url) override;
 };
+
+// Whether xdg-mime's answer to "query default" names a program (a desktop entry).
+bool namesDesktopEntry(const QByteArray& queryDefaultOutput);

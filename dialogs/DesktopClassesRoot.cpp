@@ -114,12 +114,35 @@ private:
 } // namespace
 
 DesktopClassesRoot::DesktopClassesRoot(const QString& dataHome, const QString& configHome,
-                                       const QString& exePath)
-    : dataHome(dataHome), configHome(configHome), exePath(exePath) {}
+                                       const QString& exePath, const QString& installedEntry)
+    : dataHome(dataHome), configHome(configHome), exePath(exePath), installedEntry(installedEntry) {
+}
 
 DesktopClassesRoot DesktopClassesRoot::forUser(const QString& exePath) {
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share/:/usr/share/");
     return DesktopClassesRoot(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
-                              xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")), exePath);
+                              xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")), exePath,
+                              findInstalledEntry(dirs.split(u':', Qt::SkipEmptyParts), exePath));
+}
+
+QString DesktopClassesRoot::findInstalledEntry(const QStringList& dataDirs,
+                                               const QString& exePath) {
+    const QFileInfo program(exePath);
+    for (const QString& dir : dataDirs) {
+        if (!QDir::isAbsolutePath(dir))
+            continue;
+        const QString entry =
+            dir + QStringLiteral("/applications/") + QString::fromLatin1(pelmorDesktopId);
+        const std::optional<QString> text = readText(entry);
+        if (!text || text->isEmpty())
+            continue;
+        const QFileInfo started(desktopExecProgram(parseDesktopEntry(*text).exec));
+        if (started.exists() && started.canonicalFilePath() == program.canonicalFilePath())
+            return QDir::cleanPath(entry);
+    }
+    return QString();
 }
 
 QString DesktopClassesRoot::desktopEntryPath() const {
@@ -158,12 +181,17 @@ bool DesktopClassesRoot::pointExtension(const QString& extension, const QString&
     const QStringList mimeTypes = mimeTypesOfExtension(extension);
     if (mimeTypes.isEmpty() || typeName.isEmpty())
         return false;
-    if (mimeTypes.contains(QString::fromLatin1(xplMimeType)) &&
-        !writeFile(dataHome + QStringLiteral("/mime/packages/pelmor.xml"),
-                   xplMimePackageText().toUtf8()))
+    if (installedEntry.isEmpty()) {
+        const QString package = xplMimePackageText();
+        if (mimeTypes.contains(QString::fromLatin1(xplMimeType)) &&
+            (package.isEmpty() ||
+             !writeFile(dataHome + QStringLiteral("/mime/packages/pelmor.xml"), package.toUtf8())))
+            return false;
+        if (!updateDesktopEntry(mimeTypes, QString()))
+            return false;
+    } else if (!removeWrittenEntry()) {
         return false;
-    if (!updateDesktopEntry(mimeTypes, QString()))
-        return false;
+    }
     const std::optional<QString> mimeApps = readText(mimeAppsPath());
     if (!mimeApps)
         return false;
@@ -178,8 +206,9 @@ bool DesktopClassesRoot::pointExtension(const QString& extension, const QString&
 }
 
 bool DesktopClassesRoot::setOpenCommand(const QString& command) {
+    // The installed entry starts this program with the file already.
     const std::optional<QString> exec = desktopExecFromCommand(command);
-    return exec && updateDesktopEntry({}, *exec);
+    return exec && (!installedEntry.isEmpty() || updateDesktopEntry({}, *exec));
 }
 
 bool DesktopClassesRoot::setTypeIcon(const QString& typeName, const QString& icon) {
@@ -187,6 +216,16 @@ bool DesktopClassesRoot::setTypeIcon(const QString& typeName, const QString& ico
         if (!installIcon(mimeType, icon))
             return false;
     return true;
+}
+
+bool DesktopClassesRoot::removeWrittenEntry() {
+    // The user's entry of the same name would hide the installed one from the menu; only
+    // one these buttons wrote is theirs to remove.
+    const std::optional<QString> existing = readText(desktopEntryPath());
+    if (!existing)
+        return false;
+    return existing->isEmpty() || !isWrittenDesktopEntry(*existing) ||
+           QFile::remove(desktopEntryPath());
 }
 
 bool DesktopClassesRoot::updateDesktopEntry(const QStringList& newMimeTypes, const QString& exec) {

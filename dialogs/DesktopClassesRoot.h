@@ -13,14 +13,22 @@
 // - a type's open command becomes the entry's Exec line;
 // - a type's icon becomes the icon of the MIME types of the extensions pointed to it through
 //   this object, installed in $XDG_DATA_HOME/icons/hicolor;
+// - where the program is installed with its own entry (in $XDG_DATA_DIRS, starting this
+//   executable), that entry is the one made the default: no entry of the user's is written,
+//   and one the buttons wrote before, which would hide it, is removed;
 // - the notice refreshes the user's desktop-file and MIME caches with the desktop's tools
 //   where they are installed.
 class DesktopClassesRoot : public ClassesRoot {
 public:
-    // exePath names the executable whose icons ",0" to ",2" refer to.
-    DesktopClassesRoot(const QString& dataHome, const QString& configHome, const QString& exePath);
-    // With the folders of XDG_DATA_HOME and XDG_CONFIG_HOME (or their defaults).
+    // exePath names the executable whose icons ",0" to ",2" refer to; installedEntry, when
+    // not empty, is the path of the program's installed desktop entry.
+    DesktopClassesRoot(const QString& dataHome, const QString& configHome, const QString& exePath,
+                       const QString& installedEntry = QString());
+    // With the folders of XDG_DATA_HOME and XDG_CONFIG_HOME (or their defaults) and the
+    // installed entry found in XDG_DATA_DIRS.
     static DesktopClassesRoot forUser(const QString& exePath);
+    // The first pelmor.desktop of the data folders whose Exec starts exePath; empty if none.
+    static QString findInstalledEntry(const QStringList& dataDirs, const QString& exePath);
 
     std::unique_ptr<ClassesKey> createKey(const QString& path) override;
     void notifyAssociationsChanged() override;
@@ -34,11 +42,13 @@ public:
     bool setTypeIcon(const QString& typeName, const QString& icon);
 
 private:
+    bool removeWrittenEntry();
     bool updateDesktopEntry(const QStringList& newMimeTypes, const QString& exec);
     bool installIcon(const QString& mimeType, const QString& icon);
 
     QString dataHome;
     QString configHome;
     QString exePath;
+    QString installedEntry;
     QHash<QString, QStringList> typeMimeTypes;
 };

@@ -1,4 +1,5 @@
 // The main window's help and About commands.
+#include "app/InstallLayout.h"
 #include "app/MessageBoxes.h"
 #include "app/Shell.h"
 #include "app/Unit1.h"
@@ -7,7 +8,7 @@
 #include <QUrl>
 
 void TForm1::MenuHelpClick() {
-    const QString path = ExeDir + QStringLiteral("Pelmor.chm");
+    const QString path = helpFilePath(ExeDir);
     // The viewer runs on its own; only a refusal of the shell is reported, whatever its reason.
     if (!services.shell->open(QUrl::fromLocalFile(path)))
         services.boxes->inform(this, QStringLiteral("Pelmor.chmが見つかりません"),

@@ -1,5 +1,8 @@
 #include "dialogs/XdgAssociationFiles.h"
 
+#include "app/Resources.h"
+
+#include <QFile>
 #include <QList>
 
 namespace {
@@ -156,6 +159,28 @@ QString desktopEntryText(const DesktopEntryState& state) {
     return text;
 }
 
+bool isWrittenDesktopEntry(const QString& text) {
+    return desktopEntryText(parseDesktopEntry(text)) == text;
+}
+
+QString desktopExecProgram(const QString& exec) {
+    // The file's escapes first; of them only "\\" can matter in a path.
+    QString value = exec.trimmed();
+    value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    if (!value.startsWith(u'"'))
+        return value.section(u' ', 0, 0);
+    QString program;
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (value[i] == u'"')
+            return program;
+        if ((value[i] == u'\\' || (value[i] == u'%' && value.mid(i + 1, 1) == u"%")) &&
+            i + 1 < value.size())
+            ++i;
+        program += value[i];
+    }
+    return QString();
+}
+
 QString mimeAppsWithDefault(const QString& text, const QStringList& mimeTypes,
                             const QString& desktopId) {
     QStringList lines = text.split(u'\n');
@@ -191,14 +216,8 @@ QString mimeAppsWithDefault(const QString& text, const QStringList& mimeTypes,
 }
 
 QString xplMimePackageText() {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-               "  <mime-type type=\"%1\">\n"
-               "    <comment>XPL playlist</comment>\n"
-               "    <sub-class-of type=\"application/xml\"/>\n"
-               "    <glob pattern=\"*.xpl\"/>\n"
-               "  </mime-type>\n"
-               "</mime-info>\n")
-        .arg(QString::fromLatin1(xplMimeType));
+    // The same package is installed with the program.
+    ensureResources();
+    QFile file(QStringLiteral(":/desktop/pelmor-mime.xml"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

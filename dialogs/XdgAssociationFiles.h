@@ -30,6 +30,12 @@ struct DesktopEntryState {
 };
 DesktopEntryState parseDesktopEntry(const QString& text);
 QString desktopEntryText(const DesktopEntryState& state);
+// Whether the text is an entry desktopEntryText wrote, which the association buttons own.
+bool isWrittenDesktopEntry(const QString& text);
+
+// The program an Exec value (as it stands in the file) starts: its first argument with the
+// file's and the quoting's escapes undone; empty when there is none.
+QString desktopExecProgram(const QString& exec);
 
 // mimeapps.list text with desktopId made the first default of each MIME type in
 // [Default Applications]. Every other line stays as it was; other defaults of a type are

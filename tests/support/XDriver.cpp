@@ -85,7 +85,8 @@ int brightPixels(const QImage& image, const QRect& area) {
 
 } // namespace x11
 
-PelmorProcess::PelmorProcess(const QProcessEnvironment& environment) {
+PelmorProcess::PelmorProcess(const QProcessEnvironment& environment, const QString& program)
+    : program(program.isEmpty() ? pelmorBinary() : program) {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
@@ -101,7 +102,7 @@ PelmorProcess::~PelmorProcess() {
 }
 
 bool PelmorProcess::start(const QStringList& arguments) {
-    process.start(pelmorBinary(), arguments);
+    process.start(program, arguments);
     return process.waitForStarted(5000);
 }
 

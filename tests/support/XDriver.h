@@ -38,7 +38,9 @@ int brightPixels(const QImage& image, const QRect& area = {});
 // A real pelmor process, ended when the object goes (killed if it will not close).
 class PelmorProcess {
 public:
-    explicit PelmorProcess(const QProcessEnvironment& environment);
+    // program: the built executable unless another (an installed one) is named.
+    explicit PelmorProcess(const QProcessEnvironment& environment,
+                           const QString& program = QString());
     ~PelmorProcess();
     bool start(const QStringList& arguments = {});
     // Waits for the process to end; returns its exit code, or -1 on a time-out or crash.
@@ -47,6 +49,7 @@ public:
     QProcess& raw() { return process; }
 
 private:
+    QString program;
     QProcess process;
 };
 

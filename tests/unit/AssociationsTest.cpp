@@ -333,3 +333,80 @@ TEST_F(DesktopAssociations, GioOpensFilesWithPelmor) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return QFileInfo(argsFile).size() > 0; }));
     EXPECT_EQ(text(argsFile), clip + "\n");
 }
+
+TEST(XdgAssociationFiles, ExecProgramIsTheFirstArgumentUnescaped) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"\"/usr/bin/pelmor\" %F", "/usr/bin/pelmor"},
+        {"/usr/bin/pelmor %F", "/usr/bin/pelmor"},
+        {"\"/opt/my player/pelmor\" %f", "/opt/my player/pelmor"},
+        {"\"/opt/\\\\$HOME\\\\`x\\\\`/100%%/pelmor\" %f", "/opt/$HOME`x`/100%/pelmor"},
+        {"\"/opt/back\\\\\\\\slash/pelmor\" %f", "/opt/back\\slash/pelmor"},
+        {"\"/opt/unclosed %f", ""},
+        {"", ""},
+    };
+    for (const auto& [exec, program] : cases) {
+        SCOPED_TRACE(exec.toStdString());
+        EXPECT_EQ(desktopExecProgram(exec), program);
+        // What the association buttons write reads back as the program it names.
+        if (!program.isEmpty()) {
+            EXPECT_EQ(desktopExecProgram(*desktopExecFromCommand("\"" + program + "\" \"%1\"")),
+                      program);
+        }
+    }
+}
+
+// Installed with its own entry, Pelmor registers that entry: no second entry of the user's,
+// and the one an earlier run from the build folder wrote (which would hide the installed one
+// from the menu) goes; an entry the user made stays.
+TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
+    QDir().mkpath(exeFolder());
+    writeFile(exe(), "#!/bin/sh\n");
+    QFile::setPermissions(exe(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString system = dir.path() + "/system";
+    QDir().mkpath(system + "/applications");
+    const QString installed = system + "/applications/pelmor.desktop";
+    writeFile(installed, ("[Desktop Entry]\nType=Application\nName=Pelmor\nExec=\"" + exe() +
+                          "\" %F\nMimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;audio/x-xpl;\n")
+                             .toUtf8());
+    EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({dir.path() + "/other", system}, exe()),
+              installed);
+    EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({system}, dir.path() + "/elsewhere"), "");
+
+    registerFileType(root, mp3Row(), exe(), exeFolder(), false);
+    ASSERT_TRUE(QFileInfo::exists(root.desktopEntryPath()));
+
+    DesktopClassesRoot installedRoot(data(), config(), exe(), installed);
+    registerFileType(installedRoot, mp3Row(), exe(), exeFolder(), false);
+    EXPECT_FALSE(QFileInfo::exists(root.desktopEntryPath()));
+    registerFileType(installedRoot, mp3PlaylistRow(), exe(), exeFolder(), false);
+    EXPECT_FALSE(QFileInfo::exists(root.desktopEntryPath()));
+    EXPECT_FALSE(QFileInfo::exists(data() + "/mime/packages/pelmor.xml"));
+    const QString mimeApps = text(root.mimeAppsPath());
+    for (const char* type : {"audio/mpeg", "audio/x-mpegurl", "audio/x-scpls", "audio/x-xpl"})
+        EXPECT_TRUE(mimeApps.contains("\n" + QString(type) + "=pelmor.desktop;")) << type;
+    EXPECT_TRUE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", true)));
+
+    const QByteArray own = "[Desktop Entry]\nType=Application\nName=My Pelmor\nExec=pelmor %f\n";
+    writeFile(root.desktopEntryPath(), own);
+    registerFileType(installedRoot, mp3Row(), exe(), exeFolder(), false);
+    EXPECT_EQ(readFile(root.desktopEntryPath()), own);
+    QFile::remove(root.desktopEntryPath());
+
+    // The desktop finds the installed entry as the default.
+    const QString gio = QStandardPaths::findExecutable("gio");
+    if (gio.isEmpty())
+        return;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", data());
+    env.insert("XDG_CONFIG_HOME", config());
+    env.insert("XDG_DATA_DIRS", system + ":/usr/share");
+    env.insert("LC_ALL", "C");
+    env.remove("XDG_CURRENT_DESKTOP");
+    process.setProcessEnvironment(env);
+    process.start(gio, {"mime", "audio/mpeg"});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString answer = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(answer.startsWith("Default application for") && answer.contains(": pelmor.desktop"))
+        << answer.toStdString();
+}

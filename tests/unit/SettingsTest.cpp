@@ -355,9 +355,14 @@ TEST_F(SettingsTest, SettingsFileLocation) {
     };
     const QString root = dir.path();
     QDir(root).mkdir("exe");
+    // An installed program: its data folder lies beside its folder in the prefix.
+    QDir(root).mkpath("usr/bin");
+    QDir(root).mkpath("usr/share/pelmor");
     const std::vector<Case> cases = {
         {"named folder is made", root + "/named/sub", root + "/exe/", root + "/named/sub"},
         {"writable executable folder", std::nullopt, root + "/exe/", root + "/exe"},
+        {"installed program, writable folder", std::nullopt, root + "/usr/bin/",
+         root + "/xdg/Pelmor"},
         {"executable folder missing", std::nullopt, root + "/gone/", root + "/xdg/Pelmor"},
         {"executable folder is a file", std::nullopt, root + "/Pelmor.ini/", root + "/xdg/Pelmor"},
     };
