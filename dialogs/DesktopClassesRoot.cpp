@@ -122,9 +122,11 @@ DesktopClassesRoot DesktopClassesRoot::forUser(const QString& exePath) {
     QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dirs.isEmpty())
         dirs = QStringLiteral("/usr/local/share/:/usr/share/");
-    return DesktopClassesRoot(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
-                              xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")), exePath,
-                              findInstalledEntry(dirs.split(u':', Qt::SkipEmptyParts), exePath));
+    const QString dataHome = xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    // A program installed into the user's own prefix (~/.local) has its entry in dataHome.
+    const QStringList searched = QStringList{dataHome} + dirs.split(u':', Qt::SkipEmptyParts);
+    return DesktopClassesRoot(dataHome, xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")),
+                              exePath, findInstalledEntry(searched, exePath));
 }
 
 QString DesktopClassesRoot::findInstalledEntry(const QStringList& dataDirs,
@@ -136,7 +138,8 @@ QString DesktopClassesRoot::findInstalledEntry(const QStringList& dataDirs,
         const QString entry =
             dir + QStringLiteral("/applications/") + QString::fromLatin1(pelmorDesktopId);
         const std::optional<QString> text = readText(entry);
-        if (!text || text->isEmpty())
+        // One the association buttons wrote starts the program too, but is no installed one.
+        if (!text || text->isEmpty() || isWrittenDesktopEntry(*text))
             continue;
         const QFileInfo started(desktopExecProgram(parseDesktopEntry(*text).exec));
         if (started.exists() && started.canonicalFilePath() == program.canonicalFilePath())

@@ -13,8 +13,8 @@
 // - a type's open command becomes the entry's Exec line;
 // - a type's icon becomes the icon of the MIME types of the extensions pointed to it through
 //   this object, installed in $XDG_DATA_HOME/icons/hicolor;
-// - where the program is installed with its own entry (in $XDG_DATA_DIRS, starting this
-//   executable), that entry is the one made the default: no entry of the user's is written,
+// - where the program is installed with its own entry (in $XDG_DATA_HOME or $XDG_DATA_DIRS,
+//   starting this executable), that entry is the one made the default: no entry is written,
 //   and one the buttons wrote before, which would hide it, is removed;
 // - the notice refreshes the user's desktop-file and MIME caches with the desktop's tools
 //   where they are installed.
@@ -25,9 +25,10 @@ public:
     DesktopClassesRoot(const QString& dataHome, const QString& configHome, const QString& exePath,
                        const QString& installedEntry = QString());
     // With the folders of XDG_DATA_HOME and XDG_CONFIG_HOME (or their defaults) and the
-    // installed entry found in XDG_DATA_DIRS.
+    // installed entry found in them.
     static DesktopClassesRoot forUser(const QString& exePath);
-    // The first pelmor.desktop of the data folders whose Exec starts exePath; empty if none.
+    // The first pelmor.desktop of the data folders whose Exec starts exePath and that the
+    // association buttons did not write; empty if none.
     static QString findInstalledEntry(const QStringList& dataDirs, const QString& exePath);
 
     std::unique_ptr<ClassesKey> createKey(const QString& path) override;

@@ -410,3 +410,27 @@ TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
     EXPECT_TRUE(answer.startsWith("Default application for") && answer.contains(": pelmor.desktop"))
         << answer.toStdString();
 }
+
+// Installed into the user's own prefix (~/.local), the entry lies where the buttons would
+// write theirs: it is the installed one and stays as installed; one the buttons wrote is not.
+TEST_F(DesktopAssociations, AnEntryInstalledIntoTheUsersPrefixStaysAsInstalled) {
+    QDir().mkpath(exeFolder());
+    writeFile(exe(), "#!/bin/sh\n");
+    QFile::setPermissions(exe(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    registerFileType(root, mp3Row(), exe(), exeFolder(), false);
+    EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({data()}, exe()), "");
+
+    const QByteArray installed = ("[Desktop Entry]\nType=Application\nName=Pelmor\nExec=\"" +
+                                  exe() + "\" %F\nCategories=AudioVideo;Video;Player;\n" +
+                                  "MimeType=audio/mpeg;application/vnd.rn-realmedia;\n")
+                                     .toUtf8();
+    writeFile(root.desktopEntryPath(), installed);
+    const QString found = DesktopClassesRoot::findInstalledEntry({data()}, exe());
+    EXPECT_EQ(found, root.desktopEntryPath());
+    DesktopClassesRoot user(data(), config(), exe(), found);
+    registerFileType(user, realMediaRow(), exe(), exeFolder(), false);
+    registerFileType(user, mp3Row(), exe(), exeFolder(), false);
+    EXPECT_EQ(readFile(root.desktopEntryPath()), installed);
+    EXPECT_TRUE(
+        text(root.mimeAppsPath()).contains("\napplication/vnd.rn-realmedia=pelmor.desktop;"));
+}
