@@ -3,11 +3,11 @@
 #include "app/AtomicFile.h"
 
 #include "app/PelmorError.h"
+#include "playback/FolderEntries.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,18 +24,14 @@ PelmorError cannotCreate(const QString& path) {
 } // namespace
 
 int countCaptureEntries(const QString& folder, const QString& capName) {
-    if (capName.isEmpty())
-        return 0;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    // An empty folder text names no folder (the reader would take the working folder).
+    if (capName.isEmpty() || folder.isEmpty())
         return 0;
     int count = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!isHiddenEntry(name) && name.contains(capName, Qt::CaseSensitive))
+    for (const FolderEntry& entry : readFolderEntries(folder)) {
+        if (!isHiddenEntry(entry.name) && entry.name.contains(capName, Qt::CaseSensitive))
             ++count;
     }
-    ::closedir(dir);
     return count;
 }
 
