@@ -86,8 +86,10 @@ std::optional<QStringConverter::Encoding> qtEncoding(ProfileEncoding encoding) {
     return std::nullopt;
 }
 
-// A byte order mark inside the text is a character like any other.
-constexpr auto exactFlags = QStringConverter::Flag::ConvertInitialBom;
+// A byte order mark inside the text is a character like any other, and a sequence cut off at
+// the end is an error, not something for a later call.
+constexpr auto exactFlags =
+    QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
 
 std::optional<QByteArray> encodeUnchecked(const QString& text, ProfileEncoding encoding) {
     if (const std::optional<QStringConverter::Encoding> codec = qtEncoding(encoding)) {

@@ -186,6 +186,19 @@ bool ProfileText::readBool(const QString& section, const QString& key, bool defa
 bool ProfileText::writeString(const QString& section, const QString& key, const QString& value) {
     if (!intact || !fitsOnOneLine(section, key, value))
         return false;
+    const QList<Line> linesBefore = lines;
+    const ProfileEncoding encodingBefore = fileEncoding;
+    const bool modifiedBefore = modified;
+    if (!insertValue(section, key, value) || (!readsBackTheSame() && !convertToUtf8())) {
+        lines = linesBefore;
+        fileEncoding = encodingBefore;
+        modified = modifiedBefore;
+        return false;
+    }
+    return true;
+}
+
+bool ProfileText::insertValue(const QString& section, const QString& key, const QString& value) {
     const std::optional<qsizetype> header = findSection(section);
     const std::optional<qsizetype> at = header ? findKey(*header, key) : std::nullopt;
     if (at) {
@@ -225,6 +238,17 @@ bool ProfileText::writeInteger(const QString& section, const QString& key, int v
 
 bool ProfileText::writeBool(const QString& section, const QString& key, bool value) {
     return writeString(section, key, value ? "1" : "0");
+}
+
+// Without a byte order mark the next read guesses the encoding again: CP932 bytes that happen
+// to be valid UTF-8 as a whole would then read as other text.
+bool ProfileText::readsBackTheSame() const {
+    if (fileEncoding != ProfileEncoding::Cp932)
+        return true;
+    const QByteArray written = bytes();
+    return detectProfileEncoding(written) == ProfileEncoding::Cp932 ||
+           decodeProfileText(written, ProfileEncoding::Utf8).text ==
+               decodeProfileText(written, ProfileEncoding::Cp932).text;
 }
 
 // Rather than lose a character (the profile functions would write "?" for it), the whole

@@ -45,7 +45,9 @@ public:
     // is when it already reads as value), a new key goes after the last non-blank line of its
     // section, a new section goes at the end. New lines take the file's first line end. A
     // value the file's encoding cannot hold turns the whole text into UTF-8 with a byte
-    // order mark. False, changing nothing, when the text is not intact, the line cannot be
+    // order mark, as does a write after which CP932 bytes would read as UTF-8 (a file without
+    // a byte order mark is recognised by whether it is valid UTF-8). False, changing nothing,
+    // when the text is not intact, the line cannot be
     // stored on one line (line breaks, "=" in a key, "]" in a section), or the text would
     // have to be converted but holds bytes that are no text in its encoding.
     bool writeString(const QString& section, const QString& key, const QString& value);
@@ -69,6 +71,8 @@ private:
     std::optional<qsizetype> findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
     std::optional<qsizetype> findKey(qsizetype header, const QString& key) const;
+    bool insertValue(const QString& section, const QString& key, const QString& value);
+    bool readsBackTheSame() const;
     bool canHold(const QStringList& texts);
     bool convertToUtf8();
     Line newLine(const QString& text) const;

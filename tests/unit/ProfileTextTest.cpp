@@ -122,6 +122,10 @@ TEST(ProfileTextTest, ReadsEveryEncodingWindowsWrites) {
         EXPECT_EQ(ini.readString("Option", "CapName", "DEF"), "テスト") << c.name;
         EXPECT_EQ(ini.readString("Option", "CapStr", "DEF"), "D:\\表示\\") << c.name;
     }
+    // Valid UTF-8 up to a last byte that only starts a sequence (C8) is no UTF-8: ﾈ in CP932.
+    const ProfileText cut("[A]\r\nk=" + hex("c8"));
+    EXPECT_EQ(cut.encoding(), ProfileEncoding::Cp932);
+    EXPECT_EQ(cut.readString("A", "k", "DEF"), "ﾈ");
     // A byte that is no CP932 spoils its own character only.
     const ProfileText broken("[A]\r\nk=" + testCp932 + "\x80\r\nj=v\r\n");
     EXPECT_EQ(broken.readString("A", "k", "DEF"), "テスト\uFFFD");
@@ -246,6 +250,11 @@ TEST(ProfileTextTest, WritesInTheFilesEncoding) {
          cp932,
          {{"Option", "CapName", "\u301C"}},
          "\xEF\xBB\xBF; ①纊\r\n[Option]\r\nCapName=\u301C\r\n"},
+        // Once k's line is ASCII, the rest (E3 81 B1: 縺ｱ) would read as UTF-8 (ぱ).
+        {"CP932 that would read as UTF-8 after the write",
+         "[A]\r\nk=" + testCp932 + "\r\nj=" + hex("e381b1") + "\r\n",
+         {{"A", "k", "1"}},
+         "\xEF\xBB\xBF[A]\r\nk=1\r\nj=縺ｱ\r\n"},
         {"new section in a value CP932 cannot hold",
          "[A]\r\nk=" + testCp932 + "\r\n",
          {{"Ü", "k", "v"}},
