@@ -36,7 +36,7 @@ enum Reply : quint64 {
     PathProperty,
     MediaTitleProperty,
     FileNameProperty,
-    DeviceListProperty,
+    DeviceListReply,
 };
 // Replies to the questions asked when a clip has loaded: (serial << 8) | field.
 enum OpenField : quint64 { OpenUrl = 1, OpenName, OpenTitle, OpenWidth, OpenHeight };
@@ -212,7 +212,6 @@ void MpvPlayer::observeProperties() {
         {PathProperty, "path", MPV_FORMAT_STRING},
         {MediaTitleProperty, "media-title", MPV_FORMAT_STRING},
         {FileNameProperty, "filename", MPV_FORMAT_STRING},
-        {DeviceListProperty, "audio-device-list", MPV_FORMAT_NODE},
     };
     for (const auto& property : observed)
         mpv_observe_property(mpv, property.id, property.name, property.format);
@@ -263,6 +262,7 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
     case MPV_EVENT_END_FILE:
         return handleEndFile(event);
     case MPV_EVENT_PLAYBACK_RESTART:
+        askDeviceListOnce();
         if (!flags.seeking || seekRepliesPending > 0)
             return true;
         flags.seeking = false;
@@ -295,6 +295,8 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
         flags.buffering = flag;
         return updatePlayState();
     case IdleProperty:
+        if (flag)
+            askDeviceListOnce();
         // The engine sits idle with nothing left to start: forget what was expected.
         if (flag && loadReplies.isEmpty() && !flags.starting && !flags.open) {
             queuedEntries.clear();
@@ -326,9 +328,6 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
         return true;
     case FileNameProperty:
         liveFileName = propertyString(property);
-        return true;
-    case DeviceListProperty:
-        audioDevices = deviceList(property);
         return true;
     default:
         return true;
@@ -395,6 +394,10 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
             flags.seeking = false;
             return updatePlayState();
         }
+        return true;
+    case DeviceListReply:
+        if (event.error >= 0)
+            audioDevices = deviceList(*static_cast<mpv_event_property*>(event.data));
         return true;
     case MpvVersionReply:
     case FfmpegVersionReply: {
@@ -729,7 +732,19 @@ void MpvPlayer::showPlayerAbout(QWidget* owner) {
     box.exec();
 }
 
+// Listing the devices walks every sound system's configuration on the engine's own thread,
+// tens of milliseconds that would hold up the first clip: asked once the engine has nothing
+// to do or plays, and again for the next dialog.
+void MpvPlayer::askDeviceListOnce() {
+    if (deviceListAsked || !mpv)
+        return;
+    deviceListAsked = true;
+    mpv_get_property_async(mpv, DeviceListReply, "audio-device-list", MPV_FORMAT_NODE);
+}
+
 void MpvPlayer::showPlayerPreferences(QWidget* owner) {
+    if (mpv)
+        mpv_get_property_async(mpv, DeviceListReply, "audio-device-list", MPV_FORMAT_NODE);
     EnginePreferences dialog(options, audioDevices, owner);
     QPointer<MpvPlayer> self(this);
     if (dialog.exec() != QDialog::Accepted || !self)

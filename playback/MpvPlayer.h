@@ -105,6 +105,7 @@ private:
     void command(const QList<QByteArray>& args, quint64 reply = 0);
     void setEngineProperty(const char* name, const QByteArray& value);
     void refitFullScreen();
+    void askDeviceListOnce();
 
     mpv_handle* mpv = nullptr;
     std::unique_ptr<VideoSurface> surface;
@@ -113,6 +114,7 @@ private:
     QString mpvVersion;
     QString ffmpegVersion;
     QList<AudioDevice> audioDevices;
+    bool deviceListAsked = false;
 
     QString currentSource;
     bool autoStart = false;
