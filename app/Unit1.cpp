@@ -104,7 +104,9 @@ void TForm1::FormCreate() {
     // Paint what is pending before the engine comes up.
     fitToContents();
 
-    // The picture's player control.
+    // The picture's player control; the screen stays on while it plays.
+    if (services.createScreenKeeper)
+        ScreenKeeper1.reset(services.createScreenKeeper());
     createRealAudio1();
 
     // The start-up volume is written again once the engine is ready.
@@ -259,6 +261,7 @@ void TForm1::FormDestroy() {
         RealAudio2 = nullptr;
         delete RealAudio3;
         RealAudio3 = nullptr;
+        ScreenKeeper1.reset();
         ExtNames.clear();
         folderScan->cancel();
         FileList.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "desktop/ScreenKeeper.h"
 #include "playback/EngineOptions.h"
 #include "playback/TransportPolicy.h"
 #include "view/ZoomRules.h"
@@ -36,7 +37,8 @@ class QIcon;
 struct TForm1Services {
     // The player control, running with the engine options of the settings from the start.
     std::function<PlayerControl*(QWidget* parent, const EngineOptions& options)> createPlayer;
-    std::function<TAudioMixer*()> createMixer; // none: the window works without a mixer
+    std::function<TAudioMixer*()> createMixer;         // none: the window works without a mixer
+    std::function<ScreenKeeper*()> createScreenKeeper; // none: the screen may blank
     MessageBoxes* boxes = nullptr;
     Shell* shell = nullptr;
     QString argument;     // the first command-line argument, or empty
@@ -168,6 +170,8 @@ public:
 
     // Runs a handler inside the standard error box guard.
     bool guarded(const std::function<void()>& handler);
+    // Restores a minimized window and brings it to the front.
+    void bringToFront();
 
     // --- State shared by the concerns (names as the program has always used) ---
     Settings settings;
@@ -179,6 +183,8 @@ public:
     QStringList FileList;
     QString ListedDir; // the folder FileList's names belong to, or are being read from
     int ListIndex = 0;
+    // Keeps the screen on while a clip plays.
+    std::unique_ptr<ScreenKeeper> ScreenKeeper1;
     Repeat RepeatMode = Repeat::Off;
     bool ListSwitch = false;
     bool StopRequested = false;
@@ -269,7 +275,6 @@ private:
     void connectItem(QAction* action, void (TForm1::*handler)());
     // The window follows its visible contents and cannot be dragged to another size.
     void fitToContents();
-    void bringToFront();
     void switchToListItem(int item, bool setCurFile);
     void switchGuarded(std::optional<int> item);
     RepeatState repeatState() const;

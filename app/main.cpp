@@ -5,12 +5,15 @@
 #include "app/Trace.h"
 #include "app/Unit1.h"
 #include "app/launch/CommandLine.h"
+#include "desktop/MediaControls.h"
+#include "desktop/SessionScreenKeeper.h"
 #include "playback/FileNameCodec.h"
 #include "playback/MpvPlayer.h"
 #include "view/ToolbarImages.h"
 #include "volume/AlsaMixer.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <clocale>
 
 int main(int argc, char** argv) {
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
         return new MpvPlayer(parent, options);
     };
     services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
+    // Without a session bus both go on: the X screen saver is suspended, no media controls.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    services.createScreenKeeper = [bus]() -> ScreenKeeper* { return new SessionScreenKeeper(bus); };
     services.boxes = &boxes;
     services.shell = &shell;
     services.argument = decodeFileName(argument);
@@ -44,6 +50,7 @@ int main(int argc, char** argv) {
     services.settingsPath = settingsFilePath(services.exeDir);
 
     TForm1 form(services);
+    MediaControls mediaControls(form, bus);
     // The sender waits until the handler has returned, question included.
     QObject::connect(
         &instance, &SingleInstance::textReceived, &form,

@@ -11,3 +11,8 @@ int playStateFor(const EngineFlags& flags) {
         return PlayerControl::Paused;
     return flags.buffering ? PlayerControl::Buffering : PlayerControl::Playing;
 }
+
+bool canSeekNow(int playState, bool cannotSeek, int lengthMs) {
+    const bool open = playState != PlayerControl::Stopped && playState != PlayerControl::Contacting;
+    return open && !cannotSeek && lengthMs > 0;
+}

@@ -12,3 +12,7 @@ struct EngineFlags {
 
 // The control's play state (PlayerControl::PlayState) for those flags.
 int playStateFor(const EngineFlags& flags);
+
+// Whether the open clip can be sought now: it is open, the engine can seek in it and its
+// length is known.
+bool canSeekNow(int playState, bool cannotSeek, int lengthMs);

@@ -1,5 +1,6 @@
 #include "playback/PositionSlider.h"
 
+#include "playback/PlayStateRule.h"
 #include "playback/PlayerControl.h"
 
 #include <QMouseEvent>
@@ -21,8 +22,8 @@ void PositionSlider::setConsole(const QString& name) {
 void PositionSlider::follow() {
     const bool open = player && player->getPlayState() != PlayerControl::Stopped &&
                       player->getPlayState() != PlayerControl::Contacting;
-    const bool canSeek = open && !player->cannotSeek() && player->getLength() > 0;
-    setEnabled(canSeek);
+    setEnabled(player &&
+               canSeekNow(player->getPlayState(), player->cannotSeek(), player->getLength()));
     if (isSliderDown())
         return;
     setRange(0, open ? player->getLength() : 0);

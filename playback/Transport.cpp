@@ -152,6 +152,8 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
         player().enterFullScreen();
         Timer1.start();
     }
+    if (const auto keepOn = screenKeptOnFor(newState); keepOn && ScreenKeeper1)
+        ScreenKeeper1->keepScreenOn(*keepOn);
     PopupLatch = false;
 }
 

@@ -54,6 +54,8 @@ QProcessEnvironment ProcessHome::environment() const {
     env.insert("PELMOR_CONFIG_DIR", configDir());
     env.insert("XDG_RUNTIME_DIR", runtimeDir());
     env.remove("QT_QPA_PLATFORM");
+    // Tests that want a session bus give their own; none reaches the developer's desktop.
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     return env;
 }
 
