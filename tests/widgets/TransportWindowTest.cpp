@@ -197,4 +197,16 @@ TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+TEST_F(Transport, TheScreenIsKeptOnWhilePlayingAndLetGoAtExit) {
+    openFirst();
+    for (const int state : {PlayerControl::Contacting, PlayerControl::Playing,
+                            PlayerControl::Buffering, PlayerControl::Seeking, PlayerControl::Paused,
+                            PlayerControl::Playing, PlayerControl::Stopped, PlayerControl::Playing})
+        player->changeState(state);
+    // Transitional states pass no wish on.
+    EXPECT_EQ(screenKeeperCalls, QStringList({"on", "off", "on", "off", "on"}));
+    form->FormDestroy();
+    EXPECT_EQ(screenKeeperCalls.last(), "released");
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "FakeBoxes.h"
 #include "FakeMixer.h"
 #include "FakePlayer.h"
+#include "FakeScreenKeeper.h"
 #include "FakeShell.h"
 #include "TestSupport.h"
 #include "app/PelmorError.h"
@@ -29,6 +30,9 @@ protected:
             return player;
         };
         services.createMixer = [this]() -> TAudioMixer* { return new FakeMixer(mixer); };
+        services.createScreenKeeper = [this]() -> ScreenKeeper* {
+            return new FakeScreenKeeper(screenKeeperCalls);
+        };
         services.boxes = &boxes;
         services.shell = &shell;
         services.argument = argument;
@@ -56,6 +60,7 @@ protected:
     QTemporaryDir media = testing_support::mediaFolder();
     FakeBoxes boxes;
     FakeShell shell;
+    QStringList screenKeeperCalls;
     FakePlayer* player = nullptr;
     EngineOptions engineOptions; // what the player was created with
     bool failPlayer = false;
