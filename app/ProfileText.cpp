@@ -59,13 +59,18 @@ QString unquoted(const QString& value) {
 
 // Cuts before the first character that does not fit whole into limit UTF-8 bytes.
 QString cutToUtf8Bytes(const QString& text, qsizetype limit) {
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.size() <= limit)
-        return text;
-    qsizetype end = limit;
-    while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
-        --end;
-    return QString::fromUtf8(bytes.left(end));
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char16_t unit = text.at(i).unicode();
+        const int width = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + width > limit)
+            return text.left(i);
+        bytes += width;
+        i += pair ? 2 : 1;
+    }
+    return text;
 }
 
 bool hasLineBreak(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
@@ -51,7 +52,8 @@ QString asRead(const QString& value) {
             --end;
         bytes.truncate(end);
     }
-    return QString::fromUtf8(bytes);
+    // A U+FEFF at the start is part of the value: fromUtf8 would drop it.
+    return QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom)(bytes);
 }
 
 void check(bool ok, const char* what) {

@@ -146,6 +146,8 @@ TEST(ProfileTextTest, LongValuesAreCutWithoutSplittingACharacter) {
         {"kana ending on the limit", "a" + kana, "a" + kana.left(682)},
         {"kana across the limit", "ab" + kana, "ab" + kana.left(681)},
         {"quotes removed before cutting", "\"" + ascii.left(2047) + "\"", ascii.left(2047)},
+        {"leading U+FEFF kept", QChar(0xFEFF) + ascii, QChar(0xFEFF) + ascii.left(2044)},
+        {"emoji across the limit", ascii.left(2045) + "😀", ascii.left(2045)},
     };
     for (const Case& c : cases) {
         const QString read =
