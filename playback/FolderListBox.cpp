@@ -2,8 +2,8 @@
 
 #include "app/UiFont.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -97,10 +97,19 @@ void FolderListModel::setCurrentEntry(int k) {
 }
 
 FolderListBox::FolderListBox(QWidget* parent)
-    : QListView(parent), listModel(new FolderListModel(this)) {
+    : QTableView(parent), listModel(new FolderListModel(this)) {
     setModel(listModel);
     setItemDelegate(new FolderListDelegate(this));
-    setUniformItemSizes(true);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(PictureRowHeight);
+    verticalHeader()->setDefaultSectionSize(PictureRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,28 +170,9 @@ void FolderListBox::scrollToTop(int top) {
         scrollTo(listModel->index(top), QAbstractItemView::PositionAtTop);
 }
 
-void FolderListBox::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                const QList<int>& roles) {
-    // QListView lays out every row again on any change, which costs milliseconds in a big
-    // folder; a new current mark changes no row's size, so only the rows are redrawn.
-    if (roles == QList<int>{IsCurrentRole})
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    else
-        QListView::dataChanged(topLeft, bottomRight, roles);
-}
-
-void FolderListBox::paintEvent(QPaintEvent* event) {
-    // QListView draws every row under the bounding rectangle of the dirty region; the
-    // old and the new current entry are often far apart, so paint each part on its own.
-    for (const QRect& part : event->region()) {
-        QPaintEvent partEvent(part);
-        QListView::paintEvent(&partEvent);
-    }
-}
-
 void FolderListBox::keyPressEvent(QKeyEvent* event) {
     const int before = currentIndex().row();
-    QListView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     const int after = currentIndex().row();
     if (after >= 0 && after != before)
         emit entryClicked(after);

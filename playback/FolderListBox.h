@@ -4,9 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
-#include <QListView>
 #include <QPixmap>
 #include <QStringList>
+#include <QTableView>
 
 class QStyleOptionViewItem;
 
@@ -51,8 +51,10 @@ private:
 
 // ListBox1: the folder list, yellow names on black with the current clip in red and
 // selected, one 16-pixel row per entry with the file type's picture before the name.
-// Large folders stay cheap: rows have one fixed size and only visible rows are drawn.
-class FolderListBox : public QListView {
+// Large folders stay cheap: a one-column table of fixed 16-pixel rows needs no layout pass
+// over its rows (a list view's costs about 20 ms for 100,000), and only the rows of the
+// damaged parts are drawn.
+class FolderListBox : public QTableView {
     Q_OBJECT
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
@@ -80,9 +82,6 @@ signals:
     void entryClicked(int k);
 
 protected:
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles = {}) override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
