@@ -181,9 +181,9 @@ void SingleInstance::acceptConnections() {
     }
 }
 
-// Runs on the event loop. A slot of textReceived may run a nested loop (a question box), in
-// which further hand-overs are served and this socket may even be deleted: the peer's flag
-// keeps one block from being handled twice, and the pointer guard keeps us off a dead socket.
+// Runs inside the socket's readyRead. The text is handled later, from the event loop: a slot
+// of textReceived may run a nested loop (a question box) in which the sender can go away and
+// its socket be deleted, which must not happen while the socket is still emitting.
 void SingleInstance::receive(QLocalSocket* socket, Peer& peer) {
     const QByteArray bytes = socket->readAll();
     if (peer.handled)
@@ -199,10 +199,26 @@ void SingleInstance::receive(QLocalSocket* socket, Peer& peer) {
     }
     peer.handled = true;
     peer.received.clear();
-    QPointer<QLocalSocket> alive(socket);
-    emit textReceived(parsed.text);
-    if (!alive)
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive = QPointer<QLocalSocket>(socket), text = parsed.text] { handle(alive, text); },
+        Qt::QueuedConnection);
+}
+
+// Further hand-overs are served inside a nested loop of a slot; the pointer guard keeps us
+// off a socket deleted meanwhile (its sender gone, or listening stopped).
+void SingleInstance::handle(const QPointer<QLocalSocket>& socket, const QByteArray& text) {
+    if (!socket)
+        return;
+    emit textReceived(text);
+    if (!socket)
         return;
     socket->write(&kAcknowledgement, 1);
     socket->disconnectFromServer();
+}
+
+void SingleInstance::stopListening() {
+    // Deleting the server drops its connections too: their senders find nobody and retry.
+    delete server_;
+    server_ = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 
 class QLocalServer;
 class QLocalSocket;
@@ -22,9 +23,12 @@ public:
     Role claim(const QByteArray& firstArgument);
     // Starts taking hand-overs on the event loop; false when this process holds no lock.
     bool listen();
+    // Takes no more hand-overs (the program is ending) but keeps the lock, so a second start
+    // waits for it and becomes the next instance. Connections not yet acknowledged are dropped.
+    void stopListening();
 
 signals:
-    // Emitted on the GUI thread for each hand-over; the sender waits until every slot
+    // Emitted from the event loop for each hand-over; the sender waits until every slot
     // connected to it has returned (so connect with Qt::DirectConnection).
     void textReceived(const QByteArray& text);
 
@@ -34,6 +38,7 @@ private:
     QByteArray socketPath() const;
     void acceptConnections();
     void receive(QLocalSocket* socket, Peer& peer);
+    void handle(const QPointer<QLocalSocket>& socket, const QByteArray& text);
 
     QByteArray folder_;
     int lockFd_ = -1;

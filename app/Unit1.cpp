@@ -248,6 +248,7 @@ void TForm1::FormDestroy() {
     if (destroyed)
         return;
     destroyed = true;
+    emit exitBegins();
     guarded([this] {
         giveBackStartVolume();
         Settings saved = settings;

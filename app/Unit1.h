@@ -58,13 +58,14 @@ public:
     void FormCreate();
     void SetupMenusAndControls();
     // Exit: gives back what it took and writes the settings. Runs once, from closeEvent
-    // or the destructor, whichever comes first.
+    // or the destructor, whichever comes first, after exitBegins.
     void FormDestroy();
 
     // Opening media.
     void OpenSource(const QString& source);
     bool ConfirmRepeatChange(Repeat ask);
-    // Opens source unless the user declines to give up repeat; false when declined.
+    // Opens source unless the user declines to give up repeat or the exit began while the
+    // question was open; false when nothing opened.
     bool openAfterConfirm(const QString& source);
     FileChooserContext fileChooserContext();
     void Open1Click();
@@ -254,6 +255,10 @@ public:
     QTimer Timer3;
     QTimer Timer4;
     QTimer TimerV;
+
+signals:
+    // The exit sequence is about to begin: nothing may be handed over from now on.
+    void exitBegins();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         &instance, &SingleInstance::textReceived, &form,
         [&form](const QByteArray& text) { form.guarded([&] { form.WMCopyData(text); }); },
         Qt::DirectConnection);
+    QObject::connect(&form, &TForm1::exitBegins, &instance, &SingleInstance::stopListening);
     // Only now can a hand-over reach the window that handles it.
     instance.listen();
     form.show();

@@ -116,7 +116,8 @@ bool TForm1::ConfirmRepeatChange(Repeat ask) {
 }
 
 bool TForm1::openAfterConfirm(const QString& source) {
-    if (!ConfirmRepeatChange(RepeatMode))
+    // The exit may have begun while the question was open.
+    if (!ConfirmRepeatChange(RepeatMode) || destroyed)
         return false;
     OpenSource(source);
     return true;

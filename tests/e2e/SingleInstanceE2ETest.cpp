@@ -2,6 +2,7 @@
 #include "TraceLog.h"
 #include "XDriver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -155,6 +156,81 @@ TEST_F(SingleInstanceE2E, HelpAndVersionAnswerWithoutWindowOrLockAndOtherOptions
     // "--" takes the next argument as the file.
     auto first = start({"--", fixture("qcif.rm")});
     EXPECT_TRUE(waitUntil([&] { return wasOpened(fixture("qcif.rm")); }));
+}
+
+// The repeat question stays open while repeat-all switches clips behind it, and the start
+// waiting for the answer is killed before the answer comes.
+TEST_F(SingleInstanceE2E, SenderKilledDuringTheRepeatQuestionWhileClipsSwitch) {
+    writeFile(home.configDir() + "/Pelmor.ini", "[Setting]\nList=1\n[Option]\nLoop=1\n");
+    // Freed memory filled with garbage, so touching it after the answer fails at once.
+    environment.insert("MALLOC_PERTURB_", "190");
+    auto first = startRunning({fixture("folder/a1.rm")});
+    const TraceLog trace(tracePath());
+    auto sender = start({fixture("qcif.rm")});
+    QString question;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            question = x11::waitForWindow(first->pid(), "確認 - Pelmor", 100);
+            return !question.isEmpty();
+        },
+        10000))
+        << "no repeat question";
+    // Two clip switches behind the question, then the sender goes, then one more switch.
+    const qsizetype mark = trace.openedFrom().size();
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom().size() >= mark + 2; }, 15000));
+    sender->raw().kill();
+    sender->waitForExit(5000);
+    const qsizetype killedAt = trace.openedFrom().size();
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom().size() >= killedAt + 1; }, 15000));
+    x11::key(question, "Return");
+
+    EXPECT_TRUE(waitUntil([&] { return wasOpened(fixture("qcif.rm")); }, 10000))
+        << opened().join('\n').toStdString();
+    spin(500);
+    ASSERT_TRUE(running(*first)) << "the running instance died";
+    EXPECT_FALSE(trace.has("error"));
+    // It still takes hand-overs.
+    bool madeWindow = true;
+    EXPECT_EQ(runSecondStart({fixture("qvga.rm")}, madeWindow), 0);
+    EXPECT_TRUE(wasOpened(fixture("qvga.rm")));
+    EXPECT_TRUE(running(*first));
+}
+
+// The exit's error box (the settings cannot be written) is open when a second start comes.
+TEST_F(SingleInstanceE2E, SecondStartDuringTheExitWaitsAndBecomesTheNextInstance) {
+    QDir().mkpath(home.configDir() + "/Pelmor.ini"); // a folder where the file should be
+    auto first = startRunning({fixture("qcif.rm")});
+    const QString window = x11::waitForWindow(first->pid());
+    x11::key(window, "ctrl+q");
+    QString box;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QString& id : x11::windowsOf(first->pid())) {
+                if (id != window)
+                    box = id;
+            }
+            return !box.isEmpty();
+        },
+        10000))
+        << "no error box at exit";
+
+    QProcessEnvironment secondEnvironment = environment;
+    const TraceLog secondTrace(home.dir.path() + "/second-trace");
+    secondEnvironment.insert("PELMOR_TRACE_FILE", secondTrace.path());
+    PelmorProcess second(secondEnvironment);
+    ASSERT_TRUE(second.start({fixture("qvga.rm")}));
+    // Nobody takes it while the box is open: no second box, the sender keeps trying.
+    spin(1500);
+    EXPECT_EQ(x11::windowsOf(first->pid()).size(), 2);
+    EXPECT_TRUE(running(second)) << "the second start ended while the first was closing";
+    EXPECT_FALSE(wasOpened(fixture("qvga.rm")));
+
+    x11::key(box, "Return");
+    EXPECT_EQ(first->waitForExit(10000), 0);
+    EXPECT_FALSE(x11::waitForWindow(second.pid()).isEmpty())
+        << "the second start did not take over";
+    EXPECT_TRUE(waitUntil([&] { return secondTrace.openedFrom().contains("qvga.rm"); }))
+        << "the handed-over file was lost";
 }
 
 TEST_F(SingleInstanceE2E, TenStartsAtOnceLeaveOneRunningInstanceThatGotEveryFile) {

@@ -13,7 +13,9 @@ QString fixture(const QString& name) {
 }
 
 QString pelmorBinary() {
-    return QStringLiteral(PELMOR_BINARY);
+    // Another build of the program, such as one with a sanitizer, can be put under test.
+    const QString other = qEnvironmentVariable("PELMOR_TEST_BINARY");
+    return other.isEmpty() ? QStringLiteral(PELMOR_BINARY) : other;
 }
 
 QTemporaryDir mediaFolder() {

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // Path of a file made by scripts/make-fixtures.
 QString fixture(const QString& name);
-// The built pelmor executable.
+// The built pelmor executable, or the one PELMOR_TEST_BINARY names.
 QString pelmorBinary();
 
 // A temporary folder outside the system's temporary folder: clips there are local files,
