@@ -91,6 +91,8 @@ public:
     void ToolButton15MouseUp();
     void Timer2Timer();
     void Timer3Timer();
+    // A clip that closes while it is wound (it ended anyway, or was switched) ends the winding.
+    void endWindingOnClose();
     void leaveFullScreenByEsc();
 
     // Folder list. ScanFolder starts listing CurDir in the background; FillFolderList runs

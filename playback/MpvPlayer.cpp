@@ -666,6 +666,10 @@ void MpvPlayer::stop() {
     updatePlayState();
 }
 
+void MpvPlayer::setHoldAtEnd(bool on) {
+    setEngineProperty("keep-open", on ? "yes" : "no");
+}
+
 int MpvPlayer::getPosition() const {
     if (flags.seeking)
         return seekTargetMs;

@@ -42,6 +42,7 @@ public:
     void setPosition(int ms) override;
     int getLength() const override { return lengthMs; }
     bool cannotSeek() const override { return !clipOpen || !seekable; }
+    void setHoldAtEnd(bool on) override;
     QString getTitle() const override;
     int getClipWidth() const override { return clip.width; }
     int getClipHeight() const override { return clip.height; }

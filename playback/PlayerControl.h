@@ -57,6 +57,9 @@ public:
     virtual void setPosition(int ms) = 0;
     virtual int getLength() const = 0;
     virtual bool cannotSeek() const = 0;
+    // While on, a clip that reaches its end (played or wound onto it) stays open there,
+    // paused on its last picture, instead of closing; switched off, a clip held there ends.
+    virtual void setHoldAtEnd(bool on) = 0;
     virtual QString getTitle() const = 0;
     virtual int getClipWidth() const = 0;
     virtual int getClipHeight() const = 0;

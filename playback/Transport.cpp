@@ -121,6 +121,7 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
 }
 
 void TForm1::RealAudio1ClipClosed() {
+    endWindingOnClose();
     const ClipEndDecision decision = clipEndPolicy(
         {ListSwitch, StopRequested, RepeatMode, int(FileList.size()), ListIndex, settings.Rep});
     switch (decision.action) {

@@ -1,5 +1,6 @@
 // The main window's rewind and fast forward: the clip is paused and its position stepped
 // from a timer while a wind button or arrow key is held.
+#include "app/Trace.h"
 #include "app/Unit1.h"
 #include "playback/FastSeek.h"
 #include "playback/KeyHook.h"
@@ -39,6 +40,8 @@ void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
     if (player().cannotSeek())
         return;
     ForwardLimit = player().getLength();
+    // Winding onto the end must not close the clip: it waits there for the release.
+    player().setHoldAtEnd(true);
     player().pause();
     Timer3.start();
     ForwardActive = true;
@@ -49,7 +52,9 @@ void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
 void TForm1::Timer3Timer() {
     Timer3.stop();
     const int step = windStep(AppHook->ctrlDown(), FastWind);
-    player().setPosition(forwardTarget(player().getPosition(), ForwardLimit, step));
+    const int target = forwardTarget(player().getPosition(), ForwardLimit, step);
+    trace(QStringLiteral("forward %1").arg(target));
+    player().setPosition(target);
     Timer3.start();
 }
 
@@ -57,10 +62,28 @@ void TForm1::ToolButton15MouseUp() {
     if (!ForwardActive)
         return;
     Timer3.stop();
+    // Played on from the end, the clip ends once, the normal way.
+    player().setHoldAtEnd(false);
     player().play();
     ForwardActive = false;
     FastWind = false;
     ToolButton15->setDown(false);
+}
+
+void TForm1::endWindingOnClose() {
+    // The release then finds nothing to resume: an ended clip is never loaded again by it.
+    if (RewindActive) {
+        Timer2.stop();
+        RewindActive = false;
+        ToolButton14->setDown(false);
+    }
+    if (ForwardActive) {
+        Timer3.stop();
+        player().setHoldAtEnd(false);
+        ForwardActive = false;
+        ToolButton15->setDown(false);
+    }
+    FastWind = false;
 }
 
 void TForm1::leaveFullScreenByEsc() {

@@ -22,6 +22,7 @@ public:
     void setPosition(int ms) override;
     int getLength() const override { return length; }
     bool cannotSeek() const override { return noSeek; }
+    void setHoldAtEnd(bool on) override { holdingAtEnd = on; }
     QString getTitle() const override { return title; }
     int getClipWidth() const override { return clipWidth; }
     int getClipHeight() const override { return clipHeight; }
@@ -55,4 +56,5 @@ public:
     bool engineReady = true;
     int lastSeverity = General;
     bool fullScreen = false;
+    bool holdingAtEnd = false;
 };

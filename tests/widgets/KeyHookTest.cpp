@@ -85,6 +85,40 @@ TEST_F(KeyHookTest, HeldArrowsWindAndTheReleaseResumesPlayback) {
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play", "pause", "play"}));
 }
 
+TEST_F(KeyHookTest, AClipClosingWhileWoundEndsTheWindingAndTheReleaseReloadsNothing) {
+    player->length = 10000;
+    player->position = 9000;
+    press(Qt::Key_Right);
+    EXPECT_TRUE(player->holdingAtEnd) << "the end must hold while winding";
+    form->Timer3Timer();
+    player->closeClip(); // the engine ended it anyway
+    EXPECT_FALSE(form->Timer3.isActive());
+    EXPECT_FALSE(form->ForwardActive);
+    EXPECT_FALSE(form->ToolButton15->isDown());
+    EXPECT_FALSE(player->holdingAtEnd);
+    release(Qt::Key_Right);
+    EXPECT_EQ(player->transportCalls(), QStringList{"pause"});
+
+    // Held to the end and let go: the end is given up, playback goes on from there.
+    openClip(folder + "a1.rm");
+    player->calls.clear();
+    press(Qt::Key_Right);
+    form->Timer3Timer();
+    form->Timer3Timer();
+    EXPECT_EQ(player->position, 10000);
+    release(Qt::Key_Right);
+    EXPECT_FALSE(player->holdingAtEnd);
+    EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
+
+    // Rewinding ends the same way.
+    press(Qt::Key_Left);
+    player->closeClip();
+    EXPECT_FALSE(form->Timer2.isActive());
+    EXPECT_FALSE(form->ToolButton14->isDown());
+    release(Qt::Key_Left);
+    EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play", "pause"}));
+}
+
 TEST_F(KeyHookTest, LeftAndRightShareOneLatch) {
     player->length = 10000;
     press(Qt::Key_Left);
