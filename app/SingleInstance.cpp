@@ -1,86 +1,18 @@
 #include "SingleInstance.h"
 
-#include "HandoverBlock.h"
-#include "RuntimeFolder.h"
+#include "app/launch/HandoverBlock.h"
 
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kLockName[] = "/PelmornoMutexDayo.lock";
-constexpr char kServerName[] = "/PelmornoMutexDayo";
 // Written back once every slot of textReceived has returned.
 constexpr char kAcknowledgement = 1;
-
-// A second start that finds the lock taken but nobody listening keeps trying this long: the
-// running instance may still be starting up (or going down, leaving the lock to a new one).
-constexpr auto kReachWindow = std::chrono::seconds(10);
-constexpr auto kRetryPause = std::chrono::milliseconds(50);
-// Connections that close before the acknowledgement, tolerated before giving up.
-constexpr int kMaxLostConnections = 3;
-
-bool peerIsSameUser(int fd) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           length == sizeof credentials && credentials.uid == ::getuid();
-}
-
-bool sendAll(int fd, const QByteArray& bytes) {
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
-enum class Delivery { Unreachable, Acknowledged, Lost };
-
-// Plain sockets, so a second start needs no event loop and no QApplication. The wait for the
-// acknowledgement has no time limit: the running instance may be asking the user first.
-Delivery deliver(const QByteArray& socketPath, const QByteArray& block) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return Delivery::Unreachable;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        !peerIsSameUser(fd)) {
-        ::close(fd);
-        return Delivery::Unreachable;
-    }
-    if (!sendAll(fd, block)) {
-        ::close(fd);
-        return Delivery::Lost;
-    }
-    char reply = 0;
-    ssize_t n;
-    do {
-        n = ::recv(fd, &reply, 1, 0);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    return n == 1 && reply == kAcknowledgement ? Delivery::Acknowledged : Delivery::Lost;
-}
 
 } // namespace
 
@@ -95,70 +27,25 @@ SingleInstance::~SingleInstance() {
     // Closing the server removes its socket file and drops waiting senders, who then retry
     // and may find the lock free; so the lock goes last.
     delete server_;
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-}
-
-QByteArray SingleInstance::socketPath() const {
-    return folder_ + kServerName;
-}
-
-bool SingleInstance::takeLock() {
-    holdsLock_ = ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
-    return holdsLock_;
+    if (claim_.lockFd >= 0)
+        ::close(claim_.lockFd);
 }
 
 SingleInstance::Role SingleInstance::claim(const QByteArray& firstArgument) {
-    folder_ = userRuntimeFolder();
-    if (folder_.isEmpty() || size_t(socketPath().size()) >= sizeof(sockaddr_un::sun_path)) {
-        qWarning("pelmor: no usable private runtime folder; running without the instance lock");
-        return Role::Primary;
-    }
-    lockFd_ = ::open(folder_ + kLockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) {
-        qWarning("pelmor: cannot open the instance lock: %s", std::strerror(errno));
-        return Role::Primary;
-    }
-    const QByteArray block = handover::encodeBlock(firstArgument);
-    auto deadline = std::chrono::steady_clock::now() + kReachWindow;
-    int lostConnections = 0;
-    for (;;) {
-        if (takeLock())
-            return Role::Primary;
-        if (errno != EWOULDBLOCK) {
-            qWarning("pelmor: cannot take the instance lock: %s", std::strerror(errno));
-            return Role::Primary;
-        }
-        if (block.isEmpty()) {
-            qWarning("pelmor: the argument is too long to hand over");
-            return Role::Dropped;
-        }
-        switch (deliver(socketPath(), block)) {
-        case Delivery::Acknowledged:
-            return Role::HandedOver;
-        case Delivery::Lost:
-            if (++lostConnections >= kMaxLostConnections)
-                return Role::Dropped;
-            deadline = std::chrono::steady_clock::now() + kReachWindow;
-            break;
-        case Delivery::Unreachable:
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return Role::Dropped;
-        std::this_thread::sleep_for(kRetryPause);
-    }
+    claim_ = instance::claim(firstArgument.toStdString());
+    return claim_.role;
 }
 
 bool SingleInstance::listen() {
-    if (!holdsLock_)
+    if (claim_.lockFd < 0)
         return false;
     if (server_)
         return server_->isListening();
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    const QString path = QFile::decodeName(socketPath());
+    const QString path =
+        QFile::decodeName(QByteArray::fromStdString(instance::socketPath(claim_.folder)));
     // Only the lock holder gets here, so a socket file in the way is left from a crashed run.
     QLocalServer::removeServer(path);
     if (server_->listen(path))
@@ -170,7 +57,7 @@ bool SingleInstance::listen() {
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(int(socket->socketDescriptor()))) {
+        if (!instance::peerIsSameUser(int(socket->socketDescriptor()))) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -189,7 +76,8 @@ void SingleInstance::receive(QLocalSocket* socket, Peer& peer) {
     if (peer.handled)
         return;
     peer.received += bytes;
-    const handover::Parsed parsed = handover::parseBlock(peer.received);
+    const handover::Parsed parsed = handover::parseBlock(
+        std::string_view(peer.received.constData(), size_t(peer.received.size())));
     if (parsed.status == handover::Parsed::Status::Incomplete)
         return;
     if (parsed.status == handover::Parsed::Status::Invalid) {
@@ -201,7 +89,8 @@ void SingleInstance::receive(QLocalSocket* socket, Peer& peer) {
     peer.received.clear();
     QMetaObject::invokeMethod(
         this,
-        [this, alive = QPointer<QLocalSocket>(socket), text = parsed.text] { handle(alive, text); },
+        [this, alive = QPointer<QLocalSocket>(socket),
+         text = QByteArray::fromStdString(parsed.text)] { handle(alive, text); },
         Qt::QueuedConnection);
 }
 

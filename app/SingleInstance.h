@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/launch/InstanceClaim.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -7,19 +9,18 @@
 class QLocalServer;
 class QLocalSocket;
 
-// One running instance per logon. The "mutex" is a lock file held with flock in the per-user
-// runtime folder; the running instance is found through a local socket beside it that only
-// the same user can reach. A second start hands its first argument over and waits until the
-// running instance has handled it.
+// The running instance's side of the single-instance contract (instance::claim decides who
+// runs): it listens on the local socket and turns each hand-over into textReceived.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class Role { Primary, HandedOver, Dropped };
+    using Role = instance::Role;
     SingleInstance();           // no QApplication needed yet
     ~SingleInstance() override; // stops listening, releases the lock
-    // Decides before any window exists: Primary (this process holds the lock; then call
-    // listen() once the QApplication exists), HandedOver (the text reached the running
-    // instance and it has finished handling it), Dropped (nothing to talk to). Call once.
+    // Decides before any window exists: Primary (this process holds the lock, or there is no
+    // lock to hold; then call listen() once the QApplication exists), HandedOver (the text
+    // reached the running instance and it has finished handling it), Dropped (nothing to talk
+    // to). Call once.
     Role claim(const QByteArray& firstArgument);
     // Starts taking hand-overs on the event loop; false when this process holds no lock.
     bool listen();
@@ -34,14 +35,10 @@ signals:
 
 private:
     struct Peer;
-    bool takeLock();
-    QByteArray socketPath() const;
     void acceptConnections();
     void receive(QLocalSocket* socket, Peer& peer);
     void handle(const QPointer<QLocalSocket>& socket, const QByteArray& text);
 
-    QByteArray folder_;
-    int lockFd_ = -1;
-    bool holdsLock_ = false;
+    instance::Claim claim_;
     QLocalServer* server_ = nullptr;
 };

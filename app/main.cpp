@@ -16,6 +16,17 @@
 #include <QDBusConnection>
 #include <clocale>
 
+namespace {
+
+// The folder of the pelmor command that started this program, or this program's own.
+QString programFolder() {
+    const QString command = qEnvironmentVariable("PELMOR_EXE_DIR");
+    qunsetenv("PELMOR_EXE_DIR");
+    return command.isEmpty() ? QApplication::applicationDirPath() : command;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const StartRequest request = parseCommandLine(argc, argv);
     if (request.kind != StartRequest::Kind::Run)
@@ -46,7 +57,7 @@ int main(int argc, char** argv) {
     services.boxes = &boxes;
     services.shell = &shell;
     services.argument = decodeFileName(argument);
-    services.exeDir = withTrailingSeparator(QApplication::applicationDirPath());
+    services.exeDir = withTrailingSeparator(programFolder());
     services.settingsPath = settingsFilePath(services.exeDir);
 
     TForm1 form(services);

@@ -233,6 +233,14 @@ TEST_F(SingleInstanceE2E, SecondStartDuringTheExitWaitsAndBecomesTheNextInstance
         << "the handed-over file was lost";
 }
 
+// A second start loads only what the hand-over needs, never the toolkit or the engine.
+TEST(PelmorCommand, LinksNeitherQtNorTheEngine) {
+    const QString libraries = x11::run("ldd", {pelmorBinary()});
+    ASSERT_FALSE(libraries.isEmpty());
+    for (const char* name : {"libQt6", "libmpv", "libavcodec", "libasound"})
+        EXPECT_FALSE(libraries.contains(name)) << name << " in\n" << libraries.toStdString();
+}
+
 TEST_F(SingleInstanceE2E, TenStartsAtOnceLeaveOneRunningInstanceThatGotEveryFile) {
     const QStringList files = {"qcif.rm",      "cif.rm",  "qvga.rm",      "vga.rm",
                                "long.rm",      "demo.rm", "folder/a1.rm", "folder/a2.rm",

@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
-#include "app/HandoverBlock.h"
-#include "app/RuntimeFolder.h"
+#include "app/launch/HandoverBlock.h"
+#include "app/launch/RuntimeFolder.h"
 
 #include "TestSupport.h"
 
@@ -348,40 +348,40 @@ TEST_F(SingleInstanceTest, PeersBreakingTheProtocolAreDroppedHarmlessly) {
 
 TEST(HandoverBlock, LayoutAndBounds) {
     const struct {
-        qsizetype textLength;
-        qsizetype blockSize; // 0: cannot be carried
+        std::size_t textLength;
+        std::size_t blockSize; // 0: cannot be carried
     } cases[] = {
         {0, 256},   {1, 256},   {255, 256},     {256, 512},
         {511, 512}, {512, 768}, {65535, 65536}, {65536, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.textLength);
-        const QByteArray text(c.textLength, 't');
-        const QByteArray block = handover::encodeBlock(text);
+        const std::string text(c.textLength, 't');
+        const std::string block = handover::encodeBlock(text);
         ASSERT_EQ(block.size(), c.blockSize);
-        if (block.isEmpty())
+        if (block.empty())
             continue;
-        EXPECT_TRUE(block.startsWith(text));
-        EXPECT_EQ(block.mid(c.textLength), QByteArray(c.blockSize - c.textLength, '\0'));
+        EXPECT_TRUE(block.starts_with(text));
+        EXPECT_EQ(block.substr(c.textLength), std::string(c.blockSize - c.textLength, '\0'));
         // The receiver needs the whole block, and nothing more, to have the text.
-        EXPECT_EQ(handover::parseBlock(block.chopped(1)).status,
+        EXPECT_EQ(handover::parseBlock(std::string_view(block).substr(0, block.size() - 1)).status,
                   handover::Parsed::Status::Incomplete);
         const handover::Parsed parsed = handover::parseBlock(block);
         EXPECT_EQ(parsed.status, handover::Parsed::Status::Complete);
         EXPECT_EQ(parsed.text, text);
     }
-    EXPECT_TRUE(handover::encodeBlock(QByteArray("a\0b", 3)).isEmpty());
+    EXPECT_TRUE(handover::encodeBlock(std::string_view("a\0b", 3)).empty());
 }
 
 TEST(HandoverBlock, ReceiverReadsUpToTheFirstZeroAndRefusesEndlessText) {
     using Status = handover::Parsed::Status;
-    QByteArray classic(256, '\0');
-    classic.replace(0, 7, QByteArray("abc\0def", 7));
+    std::string classic(256, '\0');
+    classic.replace(0, 7, std::string("abc\0def", 7));
     const handover::Parsed parsed = handover::parseBlock(classic);
     EXPECT_EQ(parsed.status, Status::Complete);
     EXPECT_EQ(parsed.text, "abc");
-    EXPECT_EQ(handover::parseBlock(QByteArray(1000, 'x')).status, Status::Incomplete);
-    EXPECT_EQ(handover::parseBlock(QByteArray(handover::kMaxBlock, 'x')).status, Status::Invalid);
+    EXPECT_EQ(handover::parseBlock(std::string(1000, 'x')).status, Status::Incomplete);
+    EXPECT_EQ(handover::parseBlock(std::string(handover::kMaxBlock, 'x')).status, Status::Invalid);
 }
 
 TEST(RuntimeFolder, OnlyAPrivateDirectoryOfOurOwnIsUsed) {
@@ -414,16 +414,16 @@ TEST(RuntimeFolder, FallsBackToAPrivateFolderWhenTheRuntimeFolderIsNotOurs) {
     QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadOther | QFile::ExeOther);
     QTemporaryDir closed;
-    const QByteArray fallback = "/tmp/pelmor-" + QByteArray::number(::getuid());
+    const std::string fallback = "/tmp/pelmor-" + std::to_string(::getuid());
 
     qputenv("XDG_RUNTIME_DIR", closed.path().toUtf8());
-    EXPECT_EQ(userRuntimeFolder(), closed.path().toUtf8());
+    EXPECT_EQ(userRuntimeFolder(), closed.path().toStdString());
     qputenv("XDG_RUNTIME_DIR", open.path().toUtf8());
     EXPECT_EQ(userRuntimeFolder(), fallback);
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(userRuntimeFolder(), fallback);
     struct stat status {};
-    ASSERT_EQ(::lstat(fallback.constData(), &status), 0);
+    ASSERT_EQ(::lstat(fallback.c_str(), &status), 0);
     EXPECT_TRUE(isPrivateFolder(status, ::getuid()));
     qputenv("XDG_RUNTIME_DIR", saved);
 }

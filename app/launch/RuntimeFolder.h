@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
 #include <sys/stat.h>
 
 // True when a folder with this status may hold per-user files of uid: a real directory (not a
@@ -9,4 +9,4 @@ bool isPrivateFolder(const struct stat& status, uid_t uid);
 
 // The per-user runtime folder: $XDG_RUNTIME_DIR, or else a private folder under /tmp named for
 // the uid, made if missing. Empty when neither is private to this user.
-QByteArray userRuntimeFolder();
+std::string userRuntimeFolder();
