@@ -1,5 +1,7 @@
 #include "app/MessageBoxes.h"
 
+#include "app/DialogFrame.h"
+
 #include <QMessageBox>
 
 bool QtMessageBoxes::confirm(QWidget* owner, const QString& text, const QString& caption) {
@@ -8,6 +10,7 @@ bool QtMessageBoxes::confirm(QWidget* owner, const QString& text, const QString&
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    useDialogFrame(box);
     box.show();
     box.raise();
     box.activateWindow();
@@ -16,10 +19,12 @@ bool QtMessageBoxes::confirm(QWidget* owner, const QString& text, const QString&
 
 void QtMessageBoxes::error(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    useDialogFrame(box);
     box.exec();
 }
 
 void QtMessageBoxes::inform(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    useDialogFrame(box);
     box.exec();
 }

@@ -3,13 +3,11 @@
 #include "InstallLayout.h"
 #include "PelmorError.h"
 #include "ProfileFile.h"
+#include "UserFolders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace {
 
@@ -65,11 +63,6 @@ bool writeField(ProfileFile& ini, const char* section, const char* key, int valu
 }
 bool writeField(ProfileFile& ini, const char* section, const char* key, const QString& value) {
     return ini.writeString(section, key, value);
-}
-
-bool isWritableFolder(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() &&
-           ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 } // namespace

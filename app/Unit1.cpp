@@ -1,11 +1,13 @@
 #include "app/Unit1.h"
 
 #include "app/ErrorGuard.h"
+#include "app/LabelText.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
 #include "app/PelmorError.h"
 #include "app/Trace.h"
 #include "app/UiFont.h"
+#include "app/UserFolders.h"
 #include "playback/FileTypeIcon.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
@@ -23,6 +25,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWindow>
 
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     : QMainWindow(parent), services(services) {
@@ -119,22 +122,21 @@ void TForm1::FormCreate() {
 
     // Captures go to the program's folder unless the settings name another.
     if (settings.CapStr.isEmpty())
-        settings.CapStr = ExeDir;
+        settings.CapStr = defaultCaptureFolder(ExeDir);
 
     // The window's place of the last exit, when it is to be kept.
     if (settings.Iti)
-        move(settings.Left, settings.Top);
+        placeFrameAt(QPoint(settings.Left, settings.Top));
 
     // The folder list as it was at the last exit.
     ListBox1->setVisible(settings.List);
-    ListBox1->resize(settings.ListWid, ListBox1->height());
-    fitToContents();
+    applyListWidth();
 
     // The display mode of the last exit.
     if (settings.Baihen) {
         ZoomMode = DisplayMode(settings.Bairitu);
         if (const auto caption = zoomCaption(ZoomMode))
-            Label1->setText(*caption);
+            showLabelText(*Label1, *caption);
         ApplyZoom();
     }
 
@@ -273,6 +275,25 @@ void TForm1::FormDestroy() {
 
 void TForm1::Exit1Click() {
     close();
+}
+
+void TForm1::placeFrameAt(QPoint at) {
+    move(at);
+    framePlace = at;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Left and Top are the outer frame's place, as the exit saves it. The frame's size is
+    // known only once the window manager has framed the window, so it is asked to put the
+    // frame there itself; the geometry is final by now.
+    if (framePlace && windowHandle()) {
+        move(*framePlace);
+        // The native window takes the widget's final size first; Qt then maps it as it is.
+        windowHandle()->setGeometry(geometry());
+        windowHandle()->setFramePosition(*framePlace);
+    }
+    framePlace.reset();
+    QMainWindow::showEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

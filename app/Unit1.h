@@ -116,6 +116,8 @@ public:
     void MenuFullClick();
     void MenuTopWClick();
     void MenuListClick();
+    // The folder list takes ListWid, and a shown list widens or narrows the window at once.
+    void applyListWidth();
     void RealAudio1RButtonDown(int flags, int x, int y);
     void RealAudio1LButtonDown(int flags, int x, int y);
     void MenuCapt1Click();
@@ -263,6 +265,7 @@ signals:
     void exitBegins();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -282,6 +285,9 @@ private:
     void connectItem(QAction* action, void (TForm1::*handler)());
     // The window follows its visible contents and cannot be dragged to another size.
     void fitToContents();
+    // Left/Top of the settings: where the window's outer frame goes when it is first shown.
+    void placeFrameAt(QPoint at);
+    std::optional<QPoint> framePlace;
     void switchToListItem(int item, bool setCurFile);
     void switchGuarded(std::optional<int> item);
     RepeatState repeatState() const;

@@ -153,6 +153,10 @@ QAction* TForm1::hiddenItem(const QString& caption, void (TForm1::*handler)()) {
 }
 
 void TForm1::buildMenus() {
+    // Every top-level menu, the capture command included, fits the narrowest window
+    // (320 pixels) side by side: none hides behind the overflow arrow.
+    menuBar()->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; padding: 0px 1px; }"
+                                            "QMenuBar::item { padding: 2px 3px; }"));
     File1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     Open1 = menuItem(File1, QStringLiteral("開く(&O)"), &TForm1::Open1Click);
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));

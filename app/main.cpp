@@ -1,5 +1,6 @@
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
+#include "app/QtJapanese.h"
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
 #include "app/Trace.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Pelmor"));
     QApplication::setWindowIcon(appIcon());
+    if (!installQtJapanese(app))
+        qWarning("Qt's Japanese translations are not installed: its dialogs stay English");
 
     QtMessageBoxes boxes;
     DesktopShell shell;

@@ -1,5 +1,7 @@
 #include "dialogs/FolderDlg.h"
 
+#include "app/DialogFrame.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QUrl>
@@ -19,6 +21,7 @@ TFolderDlg::TFolderDlg(QWidget* owner) : QObject(owner), owner(owner) {}
 
 bool TFolderDlg::Execute() {
     QFileDialog dialog(owner);
+    useDialogFrame(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setWindowModality(Qt::WindowModal);

@@ -3,7 +3,6 @@
 #include "app/Unit1.h"
 #include "dialogs/Unit3.h"
 #include "playback/FolderList.h"
-#include "playback/FolderListBox.h"
 
 #include <QScopeGuard>
 
@@ -31,7 +30,7 @@ void TForm1::applySettings(const Settings& edited) {
     const bool capturePlaceChanged =
         edited.CapStr != settings.CapStr || edited.CapName != settings.CapName;
     settings = edited;
-    ListBox1->resize(settings.ListWid, ListBox1->height());
+    applyListWidth();
     // The extensions take effect at the next scan of a folder.
     ExtNames = ParseExtList(settings.ExtList);
     applyOfferedItems();

@@ -1,5 +1,6 @@
 #include "dialogs/Unit2.h"
 
+#include "app/DialogFrame.h"
 #include "app/Shell.h"
 #include "app/UiFont.h"
 
@@ -8,8 +9,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-TForm2::TForm2(Shell& shell, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell(shell) {
+TForm2::TForm2(Shell& shell, QWidget* owner) : QDialog(owner), shell(shell) {
+    useDialogFrame(*this);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(242, 123);
     setFont(uiFont(9));

@@ -1,5 +1,6 @@
 #include "dialogs/Unit3.h"
 
+#include "app/DialogFrame.h"
 #include "app/PathText.h"
 #include "app/UiFont.h"
 #include "dialogs/Associations.h"
@@ -42,6 +43,14 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     return pushButton;
 }
 
+// The fixed dialog width has to hold the longest line of text of every page, so pages and
+// their groups keep narrow margins.
+template <typename Layout> Layout* framed(QWidget* holder) {
+    auto* layout = new Layout(holder);
+    layout->setContentsMargins(4, 4, 4, 4);
+    return layout;
+}
+
 // A dependent field: enabled on the window background, or disabled on the button face.
 void setDependent(QWidget* field, bool enabled) {
     field->setEnabled(enabled);
@@ -72,8 +81,7 @@ QStringList mixerEntries(int deviceCount) {
 TForm3::TForm3(SettingsDialogContext context, QWidget* owner)
     : QDialog(owner), context(std::move(context)) {
     setWindowTitle(QStringLiteral("設定"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    useDialogFrame(*this);
     setFixedSize(343, 293);
     setFont(uiFont(9));
     exePath = QCoreApplication::applicationFilePath();
@@ -131,7 +139,7 @@ void TForm3::connectClick(QCheckBox* box, void (TForm3::*handler)()) {
 QWidget* TForm3::generalPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("一般"), page);
-    auto* layout = new QVBoxLayout(group);
+    auto* layout = framed<QVBoxLayout>(group);
     layout->setSpacing(2);
     auto box = [&](const QString& caption) {
         auto* check = new QCheckBox(caption, group);
@@ -152,14 +160,14 @@ QWidget* TForm3::generalPage() {
     row->addWidget(note(QStringLiteral("*100～300の間"), group));
     row->addStretch();
     layout->addLayout(row);
-    (new QVBoxLayout(page))->addWidget(group);
+    framed<QVBoxLayout>(page)->addWidget(group);
     return page;
 }
 
 QWidget* TForm3::viewPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("リストに表示する拡張子"), page);
-    auto* layout = new QVBoxLayout(group);
+    auto* layout = framed<QVBoxLayout>(group);
     const QFont fixed = fixedUiFont(9);
     ExtEdit = new QLineEdit(group);
     ExtEdit->setFont(fixed);
@@ -174,7 +182,7 @@ QWidget* TForm3::viewPage() {
     layout->addWidget(
         new QLabel(QStringLiteral("ドットから初めてセミコロンで区切って指定します。"), group));
     layout->addStretch();
-    (new QVBoxLayout(page))->addWidget(group);
+    framed<QVBoxLayout>(page)->addWidget(group);
     return page;
 }
 
@@ -182,7 +190,7 @@ QWidget* TForm3::associationPage() {
     auto* page = new QWidget;
     auto* group =
         new QGroupBox(QStringLiteral("関連付け（ボタンを押すと即座に関連付けされます）"), page);
-    auto* layout = new QGridLayout(group);
+    auto* layout = framed<QGridLayout>(group);
     ButtonRM1 = button(QStringLiteral("(*.rm)実行"), group);
     ButtonRAM1 = button(QStringLiteral("(*.ram)実行"), group);
     ButtonRA1 = button(QStringLiteral("(*.ra)実行"), group);
@@ -199,14 +207,14 @@ QWidget* TForm3::associationPage() {
     CheckBoxICON1 = new QCheckBox(QStringLiteral("カスタムアイコンを使用する"), group);
     layout->addWidget(CheckBoxICON1, 3, 0, 1, 3);
     layout->setRowStretch(4, 1);
-    (new QVBoxLayout(page))->addWidget(group);
+    framed<QVBoxLayout>(page)->addWidget(group);
     return page;
 }
 
 QWidget* TForm3::extendedPage() {
     auto* page = new QWidget;
     auto* sizes = new QGroupBox(QStringLiteral("固定サイズの設定"), page);
-    auto* grid = new QGridLayout(sizes);
+    auto* grid = framed<QGridLayout>(sizes);
     grid->addWidget(new QLabel(QStringLiteral("幅"), sizes), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("高さ"), sizes), 0, 2);
     CheckBox7 = new QCheckBox(QStringLiteral("固定サイズ１を使用する"), sizes);
@@ -223,7 +231,7 @@ QWidget* TForm3::extendedPage() {
     grid->addWidget(Spin4, 2, 2);
 
     auto* capture = new QGroupBox(QStringLiteral("画面キャプチャの設定"), page);
-    auto* rows = new QGridLayout(capture);
+    auto* rows = framed<QGridLayout>(capture);
     CheckBox9 = new QCheckBox(QStringLiteral("キャプチャを使用する"), capture);
     Button8 = button(QStringLiteral("保存先"), capture);
     Edit1 = new QLineEdit(capture);
@@ -234,7 +242,7 @@ QWidget* TForm3::extendedPage() {
     rows->addWidget(new QLabel(QStringLiteral("保存名"), capture), 2, 0);
     rows->addWidget(Edit2, 2, 1);
 
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = framed<QVBoxLayout>(page);
     layout->addWidget(sizes);
     layout->addWidget(capture);
     return page;
@@ -243,7 +251,7 @@ QWidget* TForm3::extendedPage() {
 QWidget* TForm3::otherPage() {
     auto* page = new QWidget;
     auto* mixer = new QGroupBox(QStringLiteral("ミキサー選択（通常は必要ありません）"), page);
-    auto* mixerLayout = new QVBoxLayout(mixer);
+    auto* mixerLayout = framed<QVBoxLayout>(mixer);
     mixerLayout->setSpacing(1);
     ComboBox1 = new QComboBox(mixer);
     ComboBox1->setEditable(true);
@@ -255,7 +263,7 @@ QWidget* TForm3::otherPage() {
         mixerLayout->addWidget(new QLabel(QString::fromUtf8(text), mixer));
 
     auto* special = new QGroupBox(QStringLiteral("特殊"), page);
-    auto* specialLayout = new QVBoxLayout(special);
+    auto* specialLayout = framed<QVBoxLayout>(special);
     specialLayout->setSpacing(1);
     CheckBox11 = new QCheckBox(QStringLiteral("起動時に「すべてリピート」をONにする"), special);
     CheckBox12 =
@@ -265,7 +273,7 @@ QWidget* TForm3::otherPage() {
     specialLayout->addWidget(
         note(QStringLiteral("※ストリーミング開始で自動的に無効化します"), special));
 
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = framed<QVBoxLayout>(page);
     layout->addWidget(mixer);
     layout->addWidget(special);
     return page;
@@ -274,7 +282,7 @@ QWidget* TForm3::otherPage() {
 QWidget* TForm3::openPage() {
     auto* page = new QWidget;
     auto* dialogs = new QGroupBox(QStringLiteral("利用するダイアログ"), page);
-    auto* columns = new QGridLayout(dialogs);
+    auto* columns = framed<QGridLayout>(dialogs);
     RadioGroup1 = new QButtonGroup(dialogs);
     const QString items[] = {QStringLiteral("通常のダイアログ"), QStringLiteral("オリジナル")};
     for (int item = 0; item < 2; ++item) {
@@ -284,7 +292,7 @@ QWidget* TForm3::openPage() {
     }
 
     auto* folder = new QGroupBox(QStringLiteral("初期選択フォルダ"), page);
-    auto* rows = new QGridLayout(folder);
+    auto* rows = framed<QGridLayout>(folder);
     Button3 = button(QStringLiteral("参照"), folder);
     Edit3 = new QLineEdit(folder);
     CheckBox13 = new QCheckBox(QStringLiteral("常にこのフォルダを開く"), folder);
@@ -292,7 +300,7 @@ QWidget* TForm3::openPage() {
     rows->addWidget(Edit3, 0, 1);
     rows->addWidget(CheckBox13, 1, 0, 1, 2);
 
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = framed<QVBoxLayout>(page);
     layout->addWidget(dialogs);
     layout->addWidget(folder);
     layout->addStretch();

@@ -1,5 +1,6 @@
 #include "dialogs/Unit4.h"
 
+#include "app/DialogFrame.h"
 #include "app/Resources.h"
 #include "app/UiFont.h"
 #include "dialogs/FileChooserRules.h"
@@ -38,6 +39,7 @@ private:
 TForm4::TForm4(FileChooserContext context, QWidget* owner)
     : QDialog(owner), context(std::move(context)) {
     setWindowTitle(QStringLiteral("ファイルの選択"));
+    useDialogFrame(*this);
     setFont(uiFont(9));
 
     ListBox1 = new QListWidget(this);

@@ -1,5 +1,7 @@
 #include "playback/EnginePreferences.h"
 
+#include "app/DialogFrame.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@ EnginePreferences::EnginePreferences(const EngineOptions& current,
       hwDecBox(new QCheckBox(QStringLiteral("ハードウェアデコードを使う"), this)),
       cacheBox(new QSpinBox(this)) {
     setWindowTitle(QStringLiteral("再生エンジンの設定"));
+    useDialogFrame(*this);
 
     for (const AudioDevice& device : devices)
         deviceBox->addItem(device.description.isEmpty() ? device.name : device.description,

@@ -1,5 +1,6 @@
 #include "playback/MpvPlayer.h"
 
+#include "app/DialogFrame.h"
 #include "playback/EnginePreferences.h"
 #include "playback/FileNameCodec.h"
 #include "playback/RamReader.h"
@@ -733,6 +734,7 @@ QString MpvPlayer::aboutText() const {
 void MpvPlayer::showPlayerAbout(QWidget* owner) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("再生エンジンについて"), aboutText(),
                     QMessageBox::Ok, owner);
+    useDialogFrame(box);
     box.exec();
 }
 

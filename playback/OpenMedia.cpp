@@ -1,5 +1,6 @@
 #include "playback/OpenMedia.h"
 
+#include "app/DialogFrame.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
@@ -74,6 +75,7 @@ QString playerSourceFor(const QString& source) {
 
 QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
     auto* dialog = new QFileDialog(owner);
+    useDialogFrame(*dialog);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

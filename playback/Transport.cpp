@@ -1,4 +1,5 @@
 // The main window's transport commands and its reactions to the player's events.
+#include "app/LabelText.h"
 #include "app/MessageBoxes.h"
 #include "app/Unit1.h"
 #include "playback/FolderListBox.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -92,8 +92,7 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
     const ClipLocation location = splitClipUrl(url);
     CurFile = location.curFile;
     CurDir = location.curDir;
-    Label2->setText(titleLine(player().getTitle(), CurFile));
-    Label2->adjustSize();
+    showLabelText(*Label2, titleLine(player().getTitle(), CurFile));
 
     NaturalWidth = player().getClipWidth();
     NaturalHeight = player().getClipHeight();

@@ -1,5 +1,6 @@
 // The main window's display sizes, layout, full screen, always on top, the folder-list
 // switch and the picture's right-click menu.
+#include "app/LabelText.h"
 #include "app/Unit1.h"
 #include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
@@ -9,9 +10,9 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -101,8 +102,7 @@ void TForm1::sizeCommand(DisplayMode mode) {
     const QSize size = displaySize(mode, NaturalWidth, NaturalHeight, settings);
     SizeHen(size.width(), size.height());
     if (const auto caption = zoomCaption(mode))
-        Label1->setText(*caption);
-    Label1->adjustSize();
+        showLabelText(*Label1, *caption);
 }
 
 void TForm1::MenuOrigClick() {
@@ -148,19 +148,23 @@ void TForm1::MenuFullClick() {
 
 void TForm1::MenuTopWClick() {
     const bool onTop = !MenuTopW->isChecked();
-    // Qt needs the window shown again after the flag changes; it keeps its place.
-    const QPoint at = pos();
-    setAttribute(Qt::WA_ShowWithoutActivating, onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    move(at);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // The window that is there changes its state: a widget's new flags would make a new
+    // native window, which flickers and moves.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (windowHandle())
+        windowHandle()->setFlags(flags);
     MenuTopW->setChecked(onTop);
     ToolButton6->setChecked(onTop);
 }
 
 void TForm1::MenuListClick() {
     ListBox1->setVisible(ListBox1->isHidden());
+    fitToContents();
+}
+
+void TForm1::applyListWidth() {
+    ListBox1->resize(settings.ListWid, ListBox1->height());
     fitToContents();
 }
 

@@ -1,5 +1,6 @@
 // The main window's volume slider, volume keys and mute, acting on the wave line of the
 // system mixer; the start-up state is kept and given back at exit.
+#include "app/LabelText.h"
 #include "app/Unit1.h"
 #include "playback/PlayerControl.h"
 #include "volume/VolumeRules.h"
@@ -54,13 +55,8 @@ private:
     QLabel* figure;
 };
 
-void showFigure(QLabel& label, const QString& text) {
-    label.setText(text);
-    label.adjustSize();
-}
-
 void showPercent(TForm1& form, int percent) {
-    showFigure(*form.LabelV1, QString::number(percent));
+    showLabelText(*form.LabelV1, QString::number(percent));
 }
 
 // Every write goes to the wave line of destination MixNo, the same level on both channels.
@@ -114,7 +110,7 @@ void TForm1::startVolumeControl() {
     showPercent(*this, percent);
     PanelV2->move(knobLeftOfPercent(percent), PanelV2->y());
     if (KeptMute) {
-        showFigure(*LabelV1, QStringLiteral("Mute"));
+        showLabelText(*LabelV1, QStringLiteral("Mute"));
         PanelV2->hide();
     }
 }
@@ -171,7 +167,7 @@ void TForm1::LabelV1Click() {
     if (Mixer1 && WaveLineFound)
         Mixer1->WriteLineMute(settings.MixNo, WaveLine, mute);
     if (mute) {
-        showFigure(*LabelV1, QStringLiteral("Mute"));
+        showLabelText(*LabelV1, QStringLiteral("Mute"));
         PanelV2->hide();
     } else {
         showPercent(*this, percentOfKnobLeft(PanelV2->x()));

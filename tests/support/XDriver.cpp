@@ -53,6 +53,12 @@ QRect clientGeometry(const QString& window) {
                  number("Height"));
 }
 
+QString property(const QString& window, const QString& name) {
+    const QString line = run("xprop", {"-id", window, name}).trimmed();
+    // xprop answers "NAME:  not found." for a property the window does not have.
+    return line.endsWith("not found.") ? QString() : line;
+}
+
 void focus(const QString& window) {
     run("xdotool", {"windowactivate", "--sync", window});
     run("xdotool", {"windowfocus", "--sync", window});

@@ -23,6 +23,8 @@ QString waitForWindow(qint64 pid, const QString& title = QStringLiteral("Pelmor"
 
 // The window's inside, in root coordinates.
 QRect clientGeometry(const QString& window);
+// What xprop says of one property of the window ("NAME(TYPE) = value"), empty if unset.
+QString property(const QString& window, const QString& name);
 
 // Gives the window the focus and types keys (xdotool names: "ctrl+q", "F12", "1").
 void focus(const QString& window);

@@ -6,12 +6,14 @@
 #include "playback/OpenMedia.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,29 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     // The client area of the design before any clip: 320 x 210.
     EXPECT_EQ(form->centralWidget()->size(), QSize(320, 210));
+}
+
+TEST_F(MainWindow, AnEmptyCaptureFolderIsTheExecutablesUnlessThatIsNotWritable) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_FALSE(pictures.isEmpty());
+    const struct {
+        QString exeDir;
+        QString capStr;
+    } cases[] = {
+        {dir.path() + "/", dir.path() + "/"},
+        // An installed program: its folder takes no files.
+        {dir.path() + "/missing/bin/", pictures + "/"},
+    };
+    for (const auto& c : cases) {
+        exeDir = c.exeDir;
+        QFile::remove(iniPath()); // the exit wrote the last case's folder
+        start();
+        EXPECT_EQ(form->settings.CapStr, c.capStr) << c.exeDir.toStdString();
+        form.reset();
+    }
+    // A folder the user chose stays as it is.
+    start({}, "[Option]\nCapStr=/srv/shots/\n");
+    EXPECT_EQ(form->settings.CapStr, "/srv/shots/");
 }
 
 TEST_F(MainWindow, RestoresPositionListAndOfferedItemsFromTheSettings) {
@@ -136,6 +161,24 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
         for (QMenu* menu : {form->File1, form->Show1, form->Opti1, form->Help1})
             EXPECT_FALSE(menu->actions().contains(hidden));
     }
+}
+
+TEST_F(MainWindow, EveryTopLevelMenuShowsAtTheNarrowestWidthWithEveryItemOffered) {
+    start({}, "[Option]\nStatic1=1\nStatic2=1\nCapture=1\n");
+    form->show();
+    QApplication::processEvents();
+    QMenuBar* bar = form->menuBar();
+    ASSERT_EQ(bar->width(), 320);
+    QStringList shown;
+    for (QAction* menu : bar->actions()) {
+        const QRect place = bar->actionGeometry(menu);
+        if (!place.isEmpty() && bar->rect().contains(place))
+            shown << menu->text();
+    }
+    EXPECT_EQ(shown, QStringList(
+                         {"ファイル(&F)", "表示(&V)", "設定(&O)", "ヘルプ(&H)", "キャプチャ(&K)"}));
+    const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || overflow->isHidden()) << "the menu bar shows its overflow arrow";
 }
 
 TEST_F(MainWindow, ToolbarButtonsHaveTheirPlacesImagesAndHints) {

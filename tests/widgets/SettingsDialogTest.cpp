@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -141,6 +142,31 @@ TEST_F(SettingsDialog, OkAtOnceKeepsEverySettingAndSetsTheListWidth) {
     EXPECT_EQ(form->ListBox1->width(), 150);
     EXPECT_EQ(form->ExtNames, QStringList({" .MP3", "", ".rm"}));
     EXPECT_TRUE(d.isHidden());
+}
+
+TEST_F(SettingsDialog, OkWithANewListWidthRefitsTheWindowWhileTheListIsShown) {
+    start({}, "[Setting]\nList=1\nListWid=120\n");
+    ASSERT_EQ(form->centralWidget()->width(), 320 + 2 + 120);
+    TForm3& d = open();
+    type(d.SpinEdit1, "300");
+    d.Button1->click();
+    EXPECT_EQ(form->ListBox1->width(), 300);
+    EXPECT_EQ(form->centralWidget()->width(), 320 + 2 + 300);
+}
+
+TEST_F(SettingsDialog, EveryLabelShowsItsWholeText) {
+    start();
+    TForm3& d = open();
+    for (int page = 0; page < d.PageControl1->count(); ++page) {
+        d.PageControl1->setCurrentIndex(page);
+        QWidget* shown = d.PageControl1->widget(page);
+        QApplication::processEvents();
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            const QRect onPage(label->mapTo(shown, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_TRUE(shown->rect().contains(onPage)) << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(SettingsDialog, CancelDropsEveryEdit) {

@@ -36,7 +36,7 @@ protected:
         services.boxes = &boxes;
         services.shell = &shell;
         services.argument = argument;
-        services.exeDir = dir.path() + "/";
+        services.exeDir = exeDir.isEmpty() ? dir.path() + "/" : exeDir;
         services.settingsPath = iniPath();
         form = std::make_unique<TForm1>(services);
     }
@@ -57,6 +57,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString exeDir; // the executable's folder; empty: dir
     QTemporaryDir media = testing_support::mediaFolder();
     FakeBoxes boxes;
     FakeShell shell;

@@ -141,6 +141,8 @@ TEST_F(Zoom, StartingInFullScreenModeEntersItWhenTheFirstClipPlays) {
 TEST_F(Zoom, AFixedSizeRestoredAtStartAppliesAtOnce) {
     start({}, "[Setting]\nBaihen=1\nBairitu=6\n[Option]\nStatic1=1\nSta1W=400\nSta1H=300\n");
     EXPECT_EQ(form->Label1->text(), "固定1");
+    // The caption is wider than the "x1.0" the label was made with: its digit shows.
+    EXPECT_GE(form->Label1->width(), form->Label1->sizeHint().width());
     EXPECT_EQ(clientSize(), QSize(400, 410));
     // SetupMenusAndControls enabled its items again.
     EXPECT_TRUE(form->MenuKotei1->isEnabled());

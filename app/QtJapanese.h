@@ -1,0 +1,8 @@
+#pragma once
+
+class QCoreApplication;
+
+// Qt's own texts (the file dialogs, the buttons of the boxes) in Japanese, like the rest of
+// the program, whatever the user's locale. False when Qt's Japanese translations are not
+// installed; those texts then stay English.
+bool installQtJapanese(QCoreApplication& app);
