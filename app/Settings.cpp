@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include "InstallLayout.h"
 #include "PelmorError.h"
 #include "ProfileFile.h"
 #include "UserFolders.h"
@@ -91,8 +90,7 @@ void SaveSettings(const QString& iniPath, const Settings& settings) {
 QString settingsFilePath(const QString& exeDir) {
     QString folder = qEnvironmentVariable("PELMOR_CONFIG_DIR");
     if (folder.isEmpty()) {
-        // An installed program's folder is shared by every user, even where it is writable.
-        if (installedDataDir(exeDir).isEmpty() && isWritableFolder(exeDir))
+        if (keepsFilesBesideProgram(exeDir))
             return QDir::cleanPath(QDir(exeDir).absoluteFilePath("Pelmor.ini"));
         folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Pelmor";

@@ -1,5 +1,6 @@
 #include "app/UserFolders.h"
 
+#include "app/InstallLayout.h"
 #include "app/PathText.h"
 
 #include <QFile>
@@ -12,8 +13,12 @@ bool isWritableFolder(const QString& folder) {
            ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+bool keepsFilesBesideProgram(const QString& exeDir) {
+    return installedDataDir(exeDir).isEmpty() && isWritableFolder(exeDir);
+}
+
 QString defaultCaptureFolder(const QString& exeDir) {
-    if (isWritableFolder(exeDir))
+    if (keepsFilesBesideProgram(exeDir))
         return exeDir;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     // Without a home folder there is no better place than the executable's.

@@ -5,6 +5,10 @@
 // An existing folder this process may create files in.
 bool isWritableFolder(const QString& folder);
 
-// Where captures go while CapStr is empty: ExeDir, or the user's pictures folder (XDG) when
-// ExeDir is not writable, as an installed program's is. Ends with a separator.
+// Whether files Pelmor writes for the user (Pelmor.ini, captures) belong beside the program:
+// its folder is writable and no installed program's, which every user shares.
+bool keepsFilesBesideProgram(const QString& exeDir);
+
+// Where captures go while CapStr is empty: ExeDir when files belong there, else the user's
+// pictures folder (XDG), as for an installed program. Ends with a separator.
 QString defaultCaptureFolder(const QString& exeDir);

@@ -58,9 +58,13 @@ TEST_F(MainWindow, AnEmptyCaptureFolderIsTheExecutablesUnlessThatIsNotWritable) 
         QString capStr;
     } cases[] = {
         {dir.path() + "/", dir.path() + "/"},
-        // An installed program: its folder takes no files.
+        // A program whose folder takes no files.
         {dir.path() + "/missing/bin/", pictures + "/"},
+        // An installed program: its writable folder is every user's.
+        {dir.path() + "/usr/bin/", pictures + "/"},
     };
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/usr/bin") &&
+                QDir().mkpath(dir.path() + "/usr/share/pelmor"));
     for (const auto& c : cases) {
         exeDir = c.exeDir;
         QFile::remove(iniPath()); // the exit wrote the last case's folder
