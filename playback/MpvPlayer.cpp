@@ -128,6 +128,9 @@ MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions)
     loadErrorTimer.setSingleShot(true);
     loadErrorTimer.setInterval(detailWaitMs);
     connect(&loadErrorTimer, &QTimer::timeout, this, &MpvPlayer::flushLoadError);
+    connect(&ramFetch, &RamFetch::finished, this, [this](const RamRead& ram) {
+        loadRamList(fetchingLocation, ram, SourceOrigin::Network);
+    });
     positionClock.start();
     if (!startEngine())
         reportErrorLater(Severe, QStringLiteral("再生エンジンを起動できません"));
@@ -582,12 +585,23 @@ void MpvPlayer::setSource(const QString& source) {
 void MpvPlayer::loadSource() {
     if (!mpv)
         return;
+    ramFetch.cancel();
     const QString location = engineLocation(currentSource);
     if (!isRamFile(location)) {
-        loadEntries({RamEntry{location, {}, {}}});
+        loadEntries({RamEntry{location, {}, {}}}, SourceOrigin::User);
         return;
     }
-    const RamRead ram = readLocalRamFile(location);
+    if (urlScheme(location)) {
+        // The old clip stops while the list is fetched; its entries load when it is in.
+        stop();
+        fetchingLocation = location;
+        ramFetch.start(location);
+        return;
+    }
+    loadRamList(location, readLocalRamFile(location), SourceOrigin::User);
+}
+
+void MpvPlayer::loadRamList(const QString& location, const RamRead& ram, SourceOrigin origin) {
     if (!ram.error.isEmpty()) {
         stop();
         reportErrorLater(General,
@@ -600,15 +614,15 @@ void MpvPlayer::loadSource() {
                          QStringLiteral("再生できるクリップがありません: %1").arg(location));
         return;
     }
-    loadEntries(ram.entries);
+    loadEntries(ram.entries, origin);
 }
 
-void MpvPlayer::loadEntries(const QList<RamEntry>& entries) {
+void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin) {
     // Only what may be played reaches the engine; the first refusal is shown once.
     QList<RamEntry> playable;
     QString refusal;
     for (const RamEntry& entry : entries) {
-        const EngineSource source = engineSourceFor(entry.location);
+        const EngineSource source = engineSourceFor(entry.location, origin);
         QString problem = source.refusal;
         if (source.allowed() && !urlScheme(source.text))
             problem = localFileProblem(source.text).value_or(QString());
@@ -662,6 +676,7 @@ void MpvPlayer::pause() {
 void MpvPlayer::stop() {
     if (!mpv)
         return;
+    ramFetch.cancel();
     command({"stop"});
     forgetLoads();
     updatePlayState();

@@ -3,7 +3,8 @@
 #include "playback/EngineOptions.h"
 #include "playback/PlayStateRule.h"
 #include "playback/PlayerControl.h"
-#include "playback/RamFile.h"
+#include "playback/RamFetch.h"
+#include "playback/SourceText.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -101,7 +102,8 @@ private:
     bool hasQueuedLoads() const;
 
     void loadSource();
-    void loadEntries(const QList<RamEntry>& entries);
+    void loadRamList(const QString& location, const RamRead& ram, SourceOrigin origin);
+    void loadEntries(const QList<RamEntry>& entries, SourceOrigin origin);
     void forgetLoads();
     void command(const QList<QByteArray>& args, quint64 reply = 0);
     void setEngineProperty(const char* name, const QByteArray& value);
@@ -118,6 +120,8 @@ private:
     bool deviceListAsked = false;
 
     QString currentSource;
+    RamFetch ramFetch;
+    QString fetchingLocation;
     bool autoStart = false;
 
     // What the engine reported.

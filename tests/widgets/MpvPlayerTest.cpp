@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -321,6 +323,69 @@ TEST_F(MpvPlayerTest, RamEntriesPlayFromTheirStartToTheirEnd) {
     EXPECT_GE(lastPosition, 5'000);
     EXPECT_LE(lastPosition, 6'600);
     EXPECT_TRUE(events.errors.isEmpty());
+}
+
+// A one-folder web server on the loopback address: GET /name answers the file's bytes.
+class LocalWebServer {
+public:
+    explicit LocalWebServer(const QString& folder) : folder(folder) {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
+        });
+    }
+    QString url(const QString& name) const {
+        return QString("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(name);
+    }
+    QStringList requested;
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray request = socket->readAll();
+        const QString name = QString::fromUtf8(request.split(' ').value(1)).mid(1);
+        requested << name;
+        QFile file(folder + "/" + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            socket->write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        } else {
+            socket->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(file.size()) +
+                          "\r\n\r\n");
+            socket->write(file.readAll());
+        }
+        socket->disconnectFromHost();
+    }
+
+    QString folder;
+    QTcpServer server;
+};
+
+TEST_F(MpvPlayerTest, RamFilesFromTheWebAreFetchedAndPlayed) {
+    QTemporaryDir dir;
+    QFile::copy(fixture("qcif.rm"), dir.path() + "/qcif.rm");
+    writeFile(dir.path() + "/list.ram", "\xEF\xBB\xBF# from the web\r\nqcif.rm?title=Web\r\n");
+    writeFile(dir.path() + "/local.ram", "file://" + fixture("qcif.rm").toUtf8() + "\n");
+    writeFile(dir.path() + "/big.ram", QByteArray(2 * 1024 * 1024, '#'));
+    LocalWebServer web(dir.path());
+
+    player.setSource(web.url("list.ram"));
+    ASSERT_TRUE(waitOpened(1));
+    EXPECT_EQ(events.opened[0].url, web.url("qcif.rm"));
+    EXPECT_TRUE(events.errors.isEmpty());
+
+    // A list from the web never opens files of this computer.
+    player.setSource(web.url("local.ram"));
+    ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
+    EXPECT_TRUE(events.errors[0].second.contains(fixture("qcif.rm")));
+    player.setSource(web.url("big.ram"));
+    ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 2; }));
+    EXPECT_TRUE(events.errors[1].second.contains("1 MB"));
+    player.setSource(web.url("missing.ram"));
+    ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 3; }));
+    spin(200);
+    EXPECT_EQ(events.opened.size(), 1);
+    EXPECT_EQ(events.errors.size(), 3);
 }
 
 int nonBlackPixels(const QImage& image) {
