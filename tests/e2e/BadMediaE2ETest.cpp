@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -112,9 +113,16 @@ TEST_F(BadMediaE2E, NoiseEmptyFilesFoldersPipesUnreadableFilesAndLongPaths) {
     longPath += "/" + QString(3990 - longPath.size(), QChar('c')) + ".rm";
     ASSERT_TRUE(QFile::copy(fixture("qcif.rm"), longPath));
 
-    for (const QString& path :
-         {fixture("bad/noise.rm"), root + "/empty.rm", root + "/folder/x.rm", root + "/pipe/x.rm"})
+    // Engine URLs that would run a filter graph or listen on a port are refused as well.
+    const QString listener = "tcp://127.0.0.1:39931?listen=1";
+    for (const QString& path : {fixture("bad/noise.rm"), root + "/empty.rm", root + "/folder/x.rm",
+                                root + "/pipe/x.rm", QString("av://lavfi:sine"), listener}) {
         handOver(path);
+        EXPECT_EQ(lastErrors, 1) << path.toStdString();
+    }
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, 39931);
+    EXPECT_FALSE(probe.waitForConnected(1000)) << "something listens: " << listener.toStdString();
 
     // Root reads every file whatever its mode, so there is no unreadable file to hand.
     if (geteuid() != 0) {
