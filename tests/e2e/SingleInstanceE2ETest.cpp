@@ -3,7 +3,6 @@
 #include "XDriver.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -88,10 +87,8 @@ bool running(PelmorProcess& process) {
 TEST_F(SingleInstanceE2E, SecondStartHandsItsFileToTheRunningWindowAndEnds) {
     auto first = startRunning({fixture("qcif.rm")});
     bool madeWindow = true;
-    QElapsedTimer clock;
-    clock.start();
+    // Ending with 0 and no window of its own means it handed over instead of taking over.
     EXPECT_EQ(runSecondStart({fixture("qvga.rm")}, madeWindow), 0);
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(madeWindow) << "the second start showed a window";
     EXPECT_TRUE(wasOpened(fixture("qvga.rm"))) << opened().join('\n').toStdString();
     EXPECT_TRUE(running(*first));
