@@ -7,6 +7,7 @@ median of the pair-by-pair ratios, so slow drifts of a shared machine hit both p
 The first frame is seen from outside: the clip carries a saturated marker box on a grey
 picture, and the root window is read until the box shows.
 """
+import argparse
 import contextlib
 import ctypes
 import ctypes.util
@@ -93,6 +94,22 @@ def environment():
 def pinned(cores, argv):
     """argv run on the given cores (a taskset list such as "2,3")."""
     return ["taskset", "-c", cores] + list(argv)
+
+
+def race_arguments(doc):
+    """The arguments every race takes: BUILD_DIR, PAIRS and --cores."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("pairs", nargs="?", type=int, default=5)
+    parser.add_argument("--cores", default=DEFAULT_CORES)
+    return parser.parse_args()
+
+
+def start_mpv(clip, env, cores):
+    """The peer: a fresh `mpv --no-config --vo=x11` on clip, pinned, with no terminal output."""
+    return subprocess.Popen(pinned(cores, ["mpv", "--no-config", "--vo=x11", clip]), env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
 
 
 # The marker: a magenta box in the middle of a grey moving picture.

@@ -5,7 +5,6 @@ peak RSS, all from the same runs. Same libmpv, same cores, same sound server, sa
 
 usage: bench/first_frame_cpu_vs_mpv.py [BUILD_DIR] [PAIRS] [--cores LIST]
 """
-import argparse
 import os
 import shutil
 import signal
@@ -53,20 +52,14 @@ def pelmor_run(binary, clip, env, cores, root):
 
 def mpv_run(clip, env, cores, root):
     start = time.monotonic()
-    proc = subprocess.Popen(benchlib.pinned(cores, ["mpv", "--no-config", "--vo=x11", clip]),
-                            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    proc = benchlib.start_mpv(clip, env, cores)
     first_frame = benchlib.wait_for_marker(root, start)
     cpu, rss = benchlib.wait_rusage(proc)
     return Run(first_frame, cpu, rss)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build")
-    parser.add_argument("pairs", nargs="?", type=int, default=5)
-    parser.add_argument("--cores", default=benchlib.DEFAULT_CORES)
-    args = parser.parse_args()
+    args = benchlib.race_arguments(__doc__)
     binary = os.path.abspath(os.path.join(args.build, "pelmor"))
     # Outside the temporary folder: Pelmor treats clips there as streams.
     clip = benchlib.make_marker_clip(os.path.abspath(os.path.join(args.build, "bench-media", "marker-vga-20s.rm")))

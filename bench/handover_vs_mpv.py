@@ -6,7 +6,6 @@ handled). Same libmpv, same cores, same sound server, same X server.
 
 usage: bench/handover_vs_mpv.py [BUILD_DIR] [PAIRS] [--cores LIST]
 """
-import argparse
 import contextlib
 import os
 import shutil
@@ -99,9 +98,7 @@ def second_start_run(binary, plain, env, cores):
 
 def mpv_run(clip, env, cores, root):
     start = time.monotonic()
-    proc = subprocess.Popen(benchlib.pinned(cores, ["mpv", "--no-config", "--vo=x11", clip]),
-                            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    proc = benchlib.start_mpv(clip, env, cores)
     first_frame = benchlib.wait_for_marker(root, start)
     proc.send_signal(signal.SIGTERM)
     proc.wait()
@@ -109,11 +106,7 @@ def mpv_run(clip, env, cores, root):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default="build")
-    parser.add_argument("pairs", nargs="?", type=int, default=5)
-    parser.add_argument("--cores", default=benchlib.DEFAULT_CORES)
-    args = parser.parse_args()
+    args = benchlib.race_arguments(__doc__)
     binary = os.path.abspath(os.path.join(args.build, "pelmor"))
     # Outside the temporary folder: Pelmor treats clips there as streams.
     media = os.path.abspath(os.path.join(args.build, "bench-media"))
