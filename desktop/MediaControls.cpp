@@ -1,5 +1,6 @@
 #include "desktop/MediaControls.h"
 
+#include "app/ModalBox.h"
 #include "app/Unit1.h"
 #include "desktop/MprisAdaptors.h"
 #include "playback/FolderScan.h"
@@ -13,6 +14,7 @@
 namespace {
 const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString busyError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error.Busy");
 } // namespace
 
 MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
@@ -102,9 +104,19 @@ qint64 MediaControls::positionUs() const {
     return player ? qint64(player->getPosition()) * 1000 : 0;
 }
 
+void MediaControls::refuse(const QString& errorName, const QString& text) const {
+    if (calledFromDBus())
+        sendErrorReply(errorName, text);
+}
+
 void MediaControls::run(const std::function<void()>& command) {
-    if (!player || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (!player)
         return;
+    if (modalBoxOpen() || QApplication::activePopupWidget()) {
+        refuse(busyError, QStringLiteral("Pelmor はメッセージボックスかメニューを表示中です。"
+                                         "閉じてからもう一度操作してください"));
+        return;
+    }
     refresh(); // what the command decides on is up to date
     form.guarded(command);
     refresh();
@@ -169,8 +181,10 @@ void MediaControls::setPosition(const QDBusObjectPath& trackPath, qint64 positio
     });
 }
 
+// Raising is no command of the window: it also brings an open box into view.
 void MediaControls::raise() {
-    run([this] { form.bringToFront(); });
+    if (player)
+        form.guarded([this] { form.bringToFront(); });
 }
 
 void MediaControls::quit() {

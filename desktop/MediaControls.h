@@ -3,6 +3,7 @@
 #include "desktop/MediaControlsRules.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QPointer>
 
@@ -14,7 +15,8 @@ class TForm1;
 // The desktop's media controls: org.mpris.MediaPlayer2.pelmor on the session bus. Every
 // command runs the window's own handler, as its key or menu item does; the properties
 // follow the window's player and folder list. Leaves the bus when the player goes.
-class MediaControls : public QObject {
+// A call the window cannot take now is answered with a D-Bus error, never as done.
+class MediaControls : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     MediaControls(TForm1& form, const QDBusConnection& bus);
@@ -39,8 +41,10 @@ public:
 
 private:
     // Runs a command inside the window's error guard. While a modal window or a menu is
-    // open the window takes no commands, so neither do the media controls.
+    // open the window takes no commands, so neither do the media controls: the caller is
+    // told the player is busy.
     void run(const std::function<void()>& command);
+    void refuse(const QString& errorName, const QString& text) const;
     void seekTo(qint64 positionUs);
     void leaveBus();
     void refresh();

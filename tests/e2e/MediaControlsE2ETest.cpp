@@ -163,6 +163,45 @@ TEST_F(MediaControlsE2E, NextAndPreviousWalkTheFolderList) {
     EXPECT_TRUE(property("CanGoNext").toBool());
 }
 
+TEST_F(MediaControlsE2E, CallsDuringABoxAreRefusedAsBusyAndQuitWorksOnceItIsClosed) {
+    ASSERT_TRUE(bus.started());
+    pelmor = std::make_unique<PelmorProcess>(bus.with(home.environment()));
+    ASSERT_TRUE(pelmor->start({home.dir.path() + "/missing.rm"}));
+    QString box;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QString& id : x11::windowsOf(pelmor->pid()))
+                if (x11::run("xdotool", {"getwindowname", id}).trimmed() == "Error")
+                    box = id;
+            return !box.isEmpty();
+        },
+        15000))
+        << "no error box";
+
+    // Nothing is done while the box is open, and the caller is told so.
+    const struct {
+        const char* interface;
+        const char* method;
+    } calls[] = {{"org.mpris.MediaPlayer2.Player", "PlayPause"},
+                 {"org.mpris.MediaPlayer2.Player", "Stop"},
+                 {"org.mpris.MediaPlayer2.Player", "Next"},
+                 {"org.mpris.MediaPlayer2", "Quit"}};
+    for (const auto& refused : calls) {
+        const QDBusMessage reply = call(refused.interface, refused.method);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << refused.method;
+        EXPECT_EQ(reply.errorName(), "org.mpris.MediaPlayer2.pelmor.Error.Busy") << refused.method;
+    }
+    // Raising brings the window with its box to the front.
+    EXPECT_EQ(call("org.mpris.MediaPlayer2", "Raise").type(), QDBusMessage::ReplyMessage);
+
+    x11::key(box, "Return");
+    ASSERT_TRUE(waitUntil([&] { return !x11::windowsOf(pelmor->pid()).contains(box); }));
+    EXPECT_FALSE(x11::waitForWindow(pelmor->pid(), "Pelmor", 5000).isEmpty())
+        << "the refused Quit closed the window";
+    EXPECT_EQ(call("org.mpris.MediaPlayer2", "Quit").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(pelmor->waitForExit(), 0);
+}
+
 } // namespace
 
 #include "MediaControlsE2ETest.moc"

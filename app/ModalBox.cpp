@@ -1,0 +1,7 @@
+#include "app/ModalBox.h"
+
+#include <QApplication>
+
+bool modalBoxOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
