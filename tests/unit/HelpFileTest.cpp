@@ -1,12 +1,14 @@
+#include "HelpFileReader.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <chm_lib.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 using namespace testing_support;
 
@@ -15,35 +17,6 @@ namespace {
 QString helpFile() {
     return QFileInfo(pelmorBinary()).absolutePath() + "/Pelmor.chm";
 }
-
-// The built help file as a reader sees it, through chmlib.
-class HelpFileReader {
-public:
-    HelpFileReader() : file(chm_open(QFile::encodeName(helpFile()).constData())) {}
-    ~HelpFileReader() {
-        if (file)
-            chm_close(file);
-    }
-    HelpFileReader(const HelpFileReader&) = delete;
-    HelpFileReader& operator=(const HelpFileReader&) = delete;
-
-    bool isOpen() const { return file != nullptr; }
-
-    std::optional<QByteArray> object(const QString& path) {
-        chmUnitInfo unit;
-        if (chm_resolve_object(file, path.toUtf8().constData(), &unit) != CHM_RESOLVE_SUCCESS)
-            return std::nullopt;
-        QByteArray bytes(qsizetype(unit.length), '\0');
-        const LONGINT64 read = chm_retrieve_object(
-            file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0, unit.length);
-        if (read != LONGINT64(unit.length))
-            return std::nullopt;
-        return bytes;
-    }
-
-private:
-    chmFile* file;
-};
 
 // Text in the code page readers decode a Japanese help file with; nullopt when it is not.
 std::optional<QString> fromCodePage(const QByteArray& bytes) {
@@ -97,7 +70,7 @@ TEST(HelpFileTest, IsACompiledHelpFileBesideTheProgram) {
 // The contents tree shows these titles, in this order, in a reader of Japanese help files;
 // one page for every window and feature.
 TEST(HelpFileTest, ContentsTitlesDecodeAsJapaneseAndNameAPageEach) {
-    HelpFileReader reader;
+    HelpFileReader reader(helpFile());
     ASSERT_TRUE(reader.isOpen());
     const std::vector<SitemapEntry> expected{
         {"Pelmor ヘルプ", "index.html"},
@@ -115,6 +88,7 @@ TEST(HelpFileTest, ContentsTitlesDecodeAsJapaneseAndNameAPageEach) {
         {"フォルダの選択", "folderpicker.html"},
         {"バージョン情報とヘルプ", "about.html"},
         {"設定ファイル", "settings.html"},
+        {"索引と検索", "search.html"},
     };
     EXPECT_EQ(sitemapEntries(decodedObject(reader, "/Pelmor.hhc")), expected);
 
@@ -132,29 +106,104 @@ TEST(HelpFileTest, ContentsTitlesDecodeAsJapaneseAndNameAPageEach) {
     EXPECT_TRUE(decodedObject(reader, "/keys.html").contains("F1"));
 }
 
-TEST(HelpFileTest, HasAJapaneseIndexAndFullTextSearch) {
-    HelpFileReader reader;
-    ASSERT_TRUE(reader.isOpen());
-    const std::vector<SitemapEntry> index = sitemapEntries(decodedObject(reader, "/Pelmor.hhk"));
-    QStringList keywords;
-    for (const SitemapEntry& entry : index) {
-        keywords << entry.name;
-        EXPECT_TRUE(reader.object("/" + entry.local.section('#', 0, 0)))
-            << entry.local.toStdString();
-    }
-    for (const char* keyword :
-         {"関連付け", "音量", "キャプチャ", "ファイルの選択", "フォルダの選択"})
-        EXPECT_TRUE(keywords.contains(QString::fromUtf8(keyword))) << keyword;
+// What a reader shows of a page: its text without tags and comments.
+QString visibleText(const QString& page) {
+    static const QRegularExpression markup("<!--.*?-->|<[^>]*>",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    return QString(page).remove(markup);
+}
 
-    const std::optional<QByteArray> search = reader.object("/$FIftiMain");
-    ASSERT_TRUE(search);
-    EXPECT_GT(search->size(), 0);
+// The pages of the contents, once each, without anchors.
+QStringList contentsPages(HelpFileReader& reader) {
+    QStringList pages;
+    for (const SitemapEntry& entry : sitemapEntries(decodedObject(reader, "/Pelmor.hhc"))) {
+        const QString page = entry.local.section('#', 0, 0);
+        if (!pages.contains(page))
+            pages << page;
+    }
+    return pages;
+}
+
+// Viewers show a binary index in preference to the sitemap, and chmcmd writes "?" there for
+// every byte above 0x7F: the file has none, so the Japanese keywords of the sitemap show.
+TEST(HelpFileTest, IndexShowsJapaneseKeywordsThatEachOpenAPageNamingThem) {
+    HelpFileReader reader(helpFile());
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_FALSE(reader.object("/$WWKeywordLinks/BTree"));
+
+    const std::vector<SitemapEntry> index = sitemapEntries(decodedObject(reader, "/Pelmor.hhk"));
+    std::set<QString> indexedPages;
+    for (const SitemapEntry& entry : index) {
+        SCOPED_TRACE((entry.name + " -> " + entry.local).toStdString());
+        const QString page = entry.local.section('#', 0, 0);
+        const QString anchor = entry.local.section('#', 1);
+        const QString text = decodedObject(reader, "/" + page);
+        EXPECT_TRUE(visibleText(text).contains(entry.name));
+        if (!anchor.isEmpty()) {
+            EXPECT_TRUE(text.contains("id=\"" + anchor + "\""));
+        }
+        indexedPages.insert(page);
+    }
+    // Every page of the contents is found through the index, and so is each feature.
+    for (const QString& page : contentsPages(reader))
+        EXPECT_TRUE(indexedPages.count(page)) << page.toStdString() << " has no keyword";
+    const std::vector<SitemapEntry> features{
+        {"音量", "volume.html"},
+        {"消音", "volume.html"},
+        {"関連付け", "settingsdialog.html#associations"},
+        {"キャプチャ", "capture.html"},
+        {"フォルダリスト", "folder.html"},
+        {"すべてリピート", "folder.html"},
+        {"早送り", "playback.html"},
+        {"表示サイズ", "view.html"},
+        {"キー操作", "keys.html"},
+        {"ファイルの選択", "chooser.html"},
+        {"フォルダの選択", "folderpicker.html"},
+        {"設定ファイル", "settings.html"},
+        {"全文検索", "search.html"},
+    };
+    for (const SitemapEntry& feature : features)
+        EXPECT_NE(std::find(index.begin(), index.end(), feature), index.end())
+            << feature.name.toStdString();
+}
+
+// chmcmd's full-text index holds words of Latin letters and digits only (Japanese is found
+// through the index, as search.html says). Each such word of a page finds that page, also
+// right after Japanese punctuation, whose second byte the indexer reads as a letter.
+TEST(HelpFileTest, FullTextSearchFindsEveryLatinWordOfEveryPage) {
+    HelpFileReader reader(helpFile());
+    ASSERT_TRUE(reader.isOpen());
+    const std::optional<FullTextIndex> index = FullTextIndex::read(reader);
+    ASSERT_TRUE(index) << "no full-text index";
+    auto found = [&](const QString& word, const QString& page) {
+        const auto pages = index->pagesByWord().find(word.toLatin1());
+        return pages != index->pagesByWord().end() && pages->second.count(page) > 0;
+    };
+
+    const std::vector<std::pair<QString, QString>> examples{
+        {"realmedia", "settingsdialog.html"}, // "（RealMedia）"
+        {"enter", "keys.html"},               // "Space、Enter"
+        {"ctrl", "playback.html"},            // "。Ctrl と一緒なら"
+        {"pelcap001", "capture.html"},
+        {"xchm", "about.html"},
+    };
+    for (const auto& [word, page] : examples)
+        EXPECT_TRUE(found(word, page)) << word.toStdString() << " on " << page.toStdString();
+
+    static const QRegularExpression latinWord(
+        R"([0-9](?:[0-9a-z]|\.(?=[0-9a-z]))*|[a-z][a-z0-9]*)");
+    for (const QString& page : contentsPages(reader)) {
+        const QString text = visibleText(decodedObject(reader, "/" + page)).toLower();
+        for (const QRegularExpressionMatch& word : latinWord.globalMatch(text))
+            EXPECT_TRUE(found(word.captured(), page))
+                << word.captured().toStdString() << " on " << page.toStdString();
+    }
 }
 
 // #SYSTEM: a version, then records of code, length and data; 3 is the title, 4 starts with
 // the language.
 TEST(HelpFileTest, DeclaresJapaneseWithATitleInItsCodePage) {
-    HelpFileReader reader;
+    HelpFileReader reader(helpFile());
     ASSERT_TRUE(reader.isOpen());
     const std::optional<QByteArray> system = reader.object("/#SYSTEM");
     ASSERT_TRUE(system);
