@@ -86,7 +86,7 @@ TEST_F(Installed, InstallsTheProgramItsHelpAndWhatTheDesktopReads) {
           "share/metainfo/org.example.pelmor.metainfo.xml", "share/mime/packages/pelmor.xml",
           "share/icons/hicolor/scalable/apps/pelmor.svg",
           "share/icons/hicolor/scalable/mimetypes/pelmor-realmedia.svg",
-          "share/icons/hicolor/scalable/mimetypes/pelmor-mp3.svg"})
+          "share/icons/hicolor/scalable/mimetypes/pelmor-mp3.svg", "share/man/man1/pelmor.1.gz"})
         EXPECT_TRUE(QFileInfo(prefix() + "/" + QString(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(prefix() + "/bin/pelmor").isExecutable());
     for (const char* icon : {"apps/pelmor", "mimetypes/pelmor-realmedia", "mimetypes/pelmor-mp3"})
@@ -162,42 +162,151 @@ TEST_F(Installed, HelpWithoutAViewerShowsTheMissingHelpBox) {
     EXPECT_EQ(pelmor.waitForExit(), 0);
 }
 
-TEST(DebianPackage, DependsOnWhatTheProgramLinksAndInstallsWithApt) {
-    QTemporaryDir dir;
-    const ToolRun cpack = runTool("cpack", {"-G", "DEB", "-B", dir.path()},
-                                  QProcessEnvironment::systemEnvironment(), PELMOR_BUILD_TREE);
-    ASSERT_EQ(cpack.code, 0) << cpack.output.toStdString();
-    const QStringList debs = QDir(dir.path()).entryList({"pelmor_*.deb"}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1);
-    const QString deb = dir.path() + "/" + debs.first();
+// `cpack -G DEB` of this build, made once for all its tests and unpacked into root.
+class DebianPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        const ToolRun cpack = runTool("cpack", {"-G", "DEB", "-B", dir->path()},
+                                      QProcessEnvironment::systemEnvironment(), PELMOR_BUILD_TREE);
+        made = cpack.output;
+        const QStringList debs = QDir(dir->path()).entryList({"pelmor_*.deb"}, QDir::Files);
+        if (cpack.code == 0 && debs.size() == 1) {
+            deb = dir->path() + "/" + debs.first();
+            runTool("dpkg-deb", {"-x", deb, root()});
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+        deb.clear();
+    }
+    void SetUp() override { ASSERT_FALSE(deb.isEmpty()) << made.toStdString(); }
 
-    const QString depends = runTool("dpkg-deb", {"-f", deb, "Depends"}).output;
-    for (const char* package : {"libmpv2", "libqt6widgets6", "libasound2", "qt6-qpa-plugins"})
-        EXPECT_TRUE(depends.contains(QRegularExpression(QString("(^|, )%1( |,|$)").arg(package))))
-            << package << " in " << depends.toStdString();
-    EXPECT_TRUE(runTool("dpkg-deb", {"-f", deb, "Recommends"}).output.contains("xchm"));
+    static QString root() { return dir->path() + "/root"; }
+    static QString field(const QString& name) {
+        return runTool("dpkg-deb", {"-f", deb, name}).output.trimmed();
+    }
 
-    const QString contents = runTool("dpkg-deb", {"-c", deb}).output;
-    for (const char* file : {"./usr/bin/pelmor", "./usr/share/pelmor/Pelmor.chm",
-                             "./usr/share/applications/pelmor.desktop",
-                             "./usr/share/metainfo/org.example.pelmor.metainfo.xml",
-                             "./usr/share/mime/packages/pelmor.xml",
-                             "./usr/share/icons/hicolor/scalable/apps/pelmor.svg"})
-        EXPECT_TRUE(contents.contains(" " + QString(file) + "\n")) << file;
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString deb;
+    static inline QString made;
+};
 
-    const QString root = dir.path() + "/root";
-    ASSERT_EQ(runTool("dpkg-deb", {"-x", deb, root}).code, 0);
-    EXPECT_EQ(entryValue(text(root + "/usr/share/applications/pelmor.desktop"), "Exec"),
-              "\"/usr/bin/pelmor\" %F");
-    const ToolRun ldd = runTool("ldd", {root + "/usr/bin/pelmor"});
+// The package that holds file on this system, as dpkg knows it.
+QString packageOwning(const QString& file) {
+    const ToolRun search = runTool("dpkg", {"-S", "*" + file});
+    return search.code == 0 ? search.output.section(':', 0, 0) : QString();
+}
+
+bool dependsOn(const QString& depends, const QString& package) {
+    return depends.contains(
+        QRegularExpression(QString("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package))));
+}
+
+TEST_F(DebianPackage, DependsOnWhatTheProgramLoads) {
+    const QString depends = field("Depends");
+    for (const char* package : {"libmpv2", "libqt6widgets6", "libasound2"})
+        EXPECT_TRUE(dependsOn(depends, package)) << package << " in " << depends.toStdString();
+    // Qt loads these plug-ins at run time; the libraries the program links bring them.
+    for (const char* plugin :
+         {"/qt6/plugins/platforms/libqxcb.so", "/qt6/plugins/imageformats/libqsvg.so",
+          "/qt6/plugins/iconengines/libqsvgicon.so"}) {
+        const QString package = packageOwning(plugin);
+        ASSERT_FALSE(package.isEmpty()) << plugin;
+        EXPECT_TRUE(dependsOn(depends, package)) << package.toStdString() << " for " << plugin;
+    }
+    EXPECT_FALSE(dependsOn(depends, "qt6-qpa-plugins")) << depends.toStdString();
+    EXPECT_TRUE(field("Recommends").contains("xchm"));
+
+    const ToolRun ldd = runTool("ldd", {root() + "/usr/bin/pelmor"});
     EXPECT_EQ(ldd.code, 0);
     EXPECT_FALSE(ldd.output.contains("not found")) << ldd.output.toStdString();
+}
 
-    // apt accepts it on this system: every dependency is there or can be had.
-    const ToolRun apt =
-        runTool("apt-get", {"install", "--simulate", "-o", "Debug::NoLocking=1", "-y", deb});
-    EXPECT_EQ(apt.code, 0) << apt.output.toStdString();
-    EXPECT_TRUE(apt.output.contains("Inst pelmor")) << apt.output.toStdString();
+// What Debian asks of a package: its documents, a manual page, lintian without errors or
+// warnings, and programs built with the hardening flags of dpkg-buildflags (hardening=+all).
+TEST_F(DebianPackage, IsOneAMaintainerWouldAccept) {
+    const QString contents = runTool("dpkg-deb", {"-c", deb}).output;
+    for (const char* file :
+         {"./usr/bin/pelmor", "./usr/share/pelmor/Pelmor.chm",
+          "./usr/share/applications/pelmor.desktop",
+          "./usr/share/metainfo/org.example.pelmor.metainfo.xml",
+          "./usr/share/mime/packages/pelmor.xml",
+          "./usr/share/icons/hicolor/scalable/apps/pelmor.svg", "./usr/share/man/man1/pelmor.1.gz",
+          "./usr/share/doc/pelmor/copyright", "./usr/share/doc/pelmor/changelog.Debian.gz"})
+        EXPECT_TRUE(contents.contains(" " + QString(file) + "\n")) << file;
+    EXPECT_EQ(entryValue(text(root() + "/usr/share/applications/pelmor.desktop"), "Exec"),
+              "\"/usr/bin/pelmor\" %F");
+
+    // The manual page names every option the command itself lists.
+    const QString page =
+        runTool("gzip", {"-dc", root() + "/usr/share/man/man1/pelmor.1.gz"}).output.remove('\\');
+    const QString usage = runTool(root() + "/usr/bin/pelmor", {"--help"}).output;
+    static const QRegularExpression optionLine(R"(^\s+(-\S*(?:, -\S*)*)\s)",
+                                               QRegularExpression::MultilineOption);
+    QStringList options;
+    for (const QRegularExpressionMatch& line : optionLine.globalMatch(usage))
+        options << line.captured(1).split(", ");
+    EXPECT_TRUE(options.contains("--help")) << usage.toStdString();
+    for (const QString& option : options)
+        EXPECT_TRUE(page.contains(QRegularExpression(
+            "(^|[ \"|[])" + QRegularExpression::escape(option) + "($|[ \",|\\]])",
+            QRegularExpression::MultilineOption)))
+            << option.toStdString() << " is not in the manual page";
+
+    const ToolRun lintian = runTool("lintian", {"--fail-on", "error,warning", deb});
+    EXPECT_EQ(lintian.code, 0) << lintian.output.toStdString();
+    static const QRegularExpression complaint("^[EW]: ", QRegularExpression::MultilineOption);
+    EXPECT_FALSE(lintian.output.contains(complaint)) << lintian.output.toStdString();
+
+    for (const char* program : {"/usr/bin/pelmor", "/usr/libexec/pelmor/pelmor-player"}) {
+        SCOPED_TRACE(program);
+        const QString path = root() + program;
+        const QString dynamic = runTool("readelf", {"-dW", path}).output;
+        EXPECT_TRUE(dynamic.contains(QRegularExpression(R"(\(FLAGS_1\)\s+Flags:.*\bNOW\b)")))
+            << dynamic.toStdString();
+        EXPECT_TRUE(dynamic.contains(QRegularExpression(R"(\(FLAGS_1\)\s+Flags:.*\bPIE\b)")));
+        EXPECT_TRUE(runTool("readelf", {"-lW", path}).output.contains("GNU_RELRO"));
+        const QString symbols = runTool("readelf", {"--dyn-syms", "-W", path}).output;
+        EXPECT_TRUE(symbols.contains("__stack_chk_fail"));
+        EXPECT_TRUE(symbols.contains(QRegularExpression(R"(__\w+_chk\b)"))) << "no fortified calls";
+    }
+}
+
+// The system's dpkg status with no pelmor in it, and with this package installed.
+QString statusWithout(const QString& package) {
+    QStringList kept;
+    for (const QString& paragraph : QString::fromUtf8(readFile("/var/lib/dpkg/status"))
+                                        .split(QRegularExpression("\n\n+"), Qt::SkipEmptyParts))
+        if (!paragraph.startsWith("Package: " + package + "\n"))
+            kept << paragraph.trimmed();
+    return kept.join("\n\n") + "\n";
+}
+
+// apt accepts the package on this system, every dependency there or to be had, whether
+// Pelmor is installed already (as on a developer's machine) or not.
+TEST_F(DebianPackage, InstallsWithAptWhetherOrNotPelmorIsInstalled) {
+    QString control = runTool("dpkg-deb", {"-f", deb}).output.trimmed();
+    control.replace(QRegularExpression("^(Package: [^\n]*\n)"),
+                    "\\1Status: install ok installed\n");
+    const QString withoutPelmor = statusWithout("pelmor");
+    const std::vector<std::pair<const char*, QString>> states{
+        {"not installed", withoutPelmor},
+        {"installed", withoutPelmor + "\n" + control + "\n"},
+    };
+    for (const auto& [state, status] : states) {
+        SCOPED_TRACE(state);
+        const QString statusFile = dir->path() + "/status";
+        writeFile(statusFile, status.toUtf8());
+        const ToolRun apt =
+            runTool("apt-get", {"install", "--simulate", "--reinstall", "-o", "Debug::NoLocking=1",
+                                "-o", "Dir::State::status=" + statusFile, "-y", deb});
+        EXPECT_EQ(apt.code, 0) << apt.output.toStdString();
+        EXPECT_TRUE(apt.output.contains(
+            QRegularExpression("^Inst pelmor ", QRegularExpression::MultilineOption)))
+            << apt.output.toStdString();
+    }
 }
 
 } // namespace
