@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/AtomicFile.h"
 #include "app/ErrorGuard.h"
 #include "app/LabelText.h"
 #include "app/MessageBoxes.h"
@@ -98,7 +99,9 @@ void TForm1::FormCreate() {
                           fileTypeIcon(QStringLiteral("a.mp3"), mp3DocumentIcon()),
                           ImageList1.value(UnknownDocumentImage));
 
-    // Settings from Pelmor.ini.
+    // Settings from Pelmor.ini. A save killed mid-way left its temporary file beside it,
+    // which goes now rather than at the next save.
+    removeLeftoverTemporaries(services.settingsPath);
     settings = LoadSettings(services.settingsPath);
 
     // The volume slider shows the wave line as it is now.

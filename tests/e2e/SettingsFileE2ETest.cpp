@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <signal.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -96,6 +98,85 @@ TEST_F(SettingsFileE2E, ReadOnlyFileSurvivesTheExitAndTheBoxSaysSo) {
     EXPECT_EQ(readFile(iniPath), original);
     EXPECT_EQ(QFile::permissions(iniPath), before);
     EXPECT_EQ(QDir(home.configDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Pelmor.ini"});
+}
+
+// The temporary files of saves beside Pelmor.ini.
+QStringList temporaries(const QString& folder) {
+    return QDir(folder).entryList({".Pelmor.ini.*.tmp"}, QDir::Files | QDir::Hidden);
+}
+
+// The state letter of a process ("T": stopped), as /proc shows it.
+char processState(qint64 pid) {
+    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end >= 0 && end + 2 < stat.size() ? stat.at(end + 2) : '?';
+}
+
+// Killed in the middle of its save, the program leaves its temporary file and the old
+// Pelmor.ini; the next start takes the leftover away before anything else.
+TEST_F(SettingsFileE2E, StartRemovesWhatASaveKilledMidWayLeft) {
+    QProcessEnvironment environment = home.environment();
+    environment.insert("LD_PRELOAD", PELMOR_STOP_BEFORE_SAVE);
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    {
+        PelmorProcess killed(environment);
+        ASSERT_TRUE(killed.start());
+        const QString first = x11::waitForWindow(killed.pid());
+        ASSERT_FALSE(first.isEmpty());
+        x11::key(first, "ctrl+q");
+        ASSERT_TRUE(waitUntil([&] { return processState(killed.pid()) == 'T'; }))
+            << "the save never reached its rename";
+        ::kill(pid_t(killed.pid()), SIGKILL);
+        killed.waitForExit();
+    }
+    ASSERT_EQ(temporaries(home.configDir()).size(), 1);
+    EXPECT_EQ(readFile(iniPath), original);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(temporaries(home.configDir()), QStringList());
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor->waitForExit(), 0);
+    EXPECT_EQ(temporaries(home.configDir()), QStringList());
+}
+
+// Pelmor.ini as a link that names a file not there yet: the exit writes that file and the
+// link stays.
+TEST_F(SettingsFileE2E, DanglingLinkStaysALinkAndItsTargetIsWritten) {
+    const QString target = home.dir.path() + "/dotfiles/Pelmor.ini";
+    ASSERT_TRUE(QDir().mkpath(home.dir.path() + "/dotfiles"));
+    ASSERT_TRUE(QFile::remove(iniPath));
+    ASSERT_EQ(::symlink("../dotfiles/Pelmor.ini", QFile::encodeName(iniPath).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor->waitForExit(), 0);
+
+    EXPECT_TRUE(QFileInfo(iniPath).isSymLink());
+    EXPECT_TRUE(readFile(target).contains("[Setting]")) << target.toStdString();
+    EXPECT_EQ(QDir(home.configDir())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"Pelmor.ini"});
+}
+
+// A link to itself cannot be written: the exit says so and the link stays.
+TEST_F(SettingsFileE2E, LinkToItselfStaysAndTheExitSaysItCannotBeWritten) {
+    ASSERT_TRUE(QFile::remove(iniPath));
+    ASSERT_EQ(::symlink("Pelmor.ini", QFile::encodeName(iniPath).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    x11::key(window, "ctrl+q");
+    QString box;
+    EXPECT_TRUE(waitUntil([&] { return !(box = errorBox()).isEmpty(); })) << "no error box";
+    EXPECT_TRUE(trace.has("box", 0, iniPath + " に書き込めません."));
+    if (!box.isEmpty())
+        x11::key(box, "Return");
+    EXPECT_EQ(pelmor->waitForExit(), 0);
+
+    EXPECT_TRUE(QFileInfo(iniPath).isSymLink());
+    EXPECT_EQ(QFileInfo(iniPath).symLinkTarget(), iniPath);
+    EXPECT_EQ(QDir(home.configDir())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
               QStringList{"Pelmor.ini"});
 }
 

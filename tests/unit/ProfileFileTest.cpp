@@ -1,11 +1,16 @@
 #include "app/ProfileFile.h"
 
+#include "app/AtomicFile.h"
+
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 using testing_support::readFile;
@@ -107,6 +112,72 @@ TEST_F(ProfileFileTest, SaveReplacesTheFileWholeAndKeepsItsMode) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFile::permissions(path), before);
     EXPECT_EQ(folderEntries(), (QStringList{"link.ini", "test.ini"}));
+}
+
+// A link stays a link: a save writes through a chain of links to its end, making the file
+// the last link names when it is not there yet; a chain that never ends is not written.
+TEST_F(ProfileFileTest, SaveThroughLinksKeepsEveryLink) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> links; // link, target as written
+        QString written;                                // empty: the save fails
+    };
+    const std::vector<Case> cases{
+        {"dangling, absolute", {{"test.ini", "@/real/test.ini"}}, "real/test.ini"},
+        {"dangling, relative", {{"test.ini", "real/other.ini"}}, "real/other.ini"},
+        {"dangling, up and down", {{"test.ini", "../d/real/x.ini"}}, "real/x.ini"},
+        {"chain", {{"test.ini", "a.ini"}, {"a.ini", "real/b.ini"}}, "real/b.ini"},
+        {"to itself", {{"test.ini", "test.ini"}}, ""},
+        {"loop", {{"test.ini", "a.ini"}, {"a.ini", "test.ini"}}, ""},
+        {"into a missing folder", {{"test.ini", "missing/test.ini"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString folder = root.filePath("d");
+        QDir().mkpath(folder + "/real");
+        for (const auto& [link, target] : c.links) {
+            const QString written = QString(target).replace("@", folder);
+            ASSERT_EQ(::symlink(QFile::encodeName(written).constData(),
+                                QFile::encodeName(folder + "/" + link).constData()),
+                      0);
+        }
+
+        ProfileFile ini(folder + "/test.ini");
+        EXPECT_EQ(ini.readString("A", "k", "DEF"), "DEF");
+        EXPECT_TRUE(ini.writeString("A", "k", "new"));
+        EXPECT_EQ(ini.save(), !c.written.isEmpty());
+
+        for (const auto& link : c.links)
+            EXPECT_TRUE(QFileInfo(folder + "/" + link.first).isSymLink())
+                << link.first.toStdString();
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(readFile(folder + "/" + c.written), "[A]\nk=new\n");
+            EXPECT_EQ(ProfileFile(folder + "/test.ini").readString("A", "k", "DEF"), "new");
+        }
+        // Nothing but the links and what was written.
+        QDirIterator all(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            const QString name = QDir(folder).relativeFilePath(all.next());
+            EXPECT_TRUE(name == "real" || name == c.written ||
+                        std::any_of(c.links.begin(), c.links.end(),
+                                    [&](const auto& link) { return link.first == name; }))
+                << name.toStdString();
+        }
+    }
+}
+
+// The leftovers of a save through a link lie beside its target.
+TEST_F(ProfileFileTest, LeftoversBesideALinksTargetGo) {
+    QDir(dir.path()).mkdir("real");
+    ASSERT_TRUE(QFile::link(dir.filePath("real/test.ini"), path));
+    const QString leftover = dir.filePath("real/.test.ini.k3x9q1.tmp");
+    writeFile(leftover, "[A]\nk=ha");
+    removeLeftoverTemporaries(path);
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 // A save killed mid-way leaves ".<name>.<random>.tmp" beside the file; the next save takes
