@@ -243,7 +243,7 @@ TEST_F(DebianPackage, IsOneAMaintainerWouldAccept) {
     const QString page =
         runTool("gzip", {"-dc", root() + "/usr/share/man/man1/pelmor.1.gz"}).output.remove('\\');
     const QString usage = runTool(root() + "/usr/bin/pelmor", {"--help"}).output;
-    static const QRegularExpression optionLine(R"(^\s+(-\S*(?:, -\S*)*)\s)",
+    static const QRegularExpression optionLine(R"(^\s+(-[^\s,]*(?:, -[^\s,]*)*)\s)",
                                                QRegularExpression::MultilineOption);
     QStringList options;
     for (const QRegularExpressionMatch& line : optionLine.globalMatch(usage))
