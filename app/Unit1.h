@@ -143,6 +143,9 @@ public:
     void PanelV2MouseUp();
     void LabelV1Click();
     void TimerVTimer();
+    // The knob to percent, as a drag there would put it. While muted the knob stays hidden
+    // and the figure "Mute": the line keeps its mute, and unmuting shows the new percent.
+    void moveVolumeTo(int percent);
     // A held volume key: the steps come from TimerV until it is released.
     void startVolumeKey(bool up);
     void stopVolumeKey();
@@ -263,6 +266,10 @@ public:
 signals:
     // The exit sequence is about to begin: nothing may be handed over from now on.
     void exitBegins();
+    // RepeatMode changed, and with it the repeat items and buttons.
+    void repeatChanged();
+    // KeptVolume changed: the slider moved.
+    void waveVolumeChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

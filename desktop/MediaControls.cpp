@@ -2,19 +2,25 @@
 
 #include "app/ModalBox.h"
 #include "app/Unit1.h"
+#include "desktop/CoverArt.h"
 #include "desktop/MprisAdaptors.h"
 #include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 #include "playback/TransportPolicy.h"
+#include "volume/VolumeRules.h"
 
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QUrl>
+#include <utility>
 
 namespace {
 const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString busyError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error.Busy");
+const QString notDoneError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error.NotDone");
+const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 } // namespace
 
 MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
@@ -23,6 +29,15 @@ MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
         return;
     new MprisRootAdaptor(this);
     playerAdaptor = new MprisPlayerAdaptor(this);
+    coverArt = new CoverArt(this);
+    pendingSets.setSingleShot(true);
+    pendingSets.setInterval(100);
+    connect(&pendingSets, &QTimer::timeout, this, &MediaControls::applyPendingSets);
+    // Made after a clip opened, the controls start from it.
+    if (!form.CurFile.isEmpty()) {
+        takeClip(form.CurDir + form.CurFile);
+        clipOpen = player->getPlayState() != PlayerControl::Stopped;
+    }
     shown = playerProperties(snapshot());
     if (!this->bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors))
         return;
@@ -42,17 +57,39 @@ MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
     }
 
     // Connected after the window's own handlers, so the window has reacted when these run.
-    connect(player, &PlayerControl::clipOpened, this, [this] {
-        ++track;
+    connect(player, &PlayerControl::clipOpened, this, [this](const QString&, const QString& url) {
+        takeClip(url);
         refresh();
     });
-    connect(player, &PlayerControl::clipClosed, this, &MediaControls::refresh);
+    connect(player, &PlayerControl::clipClosed, this, [this] {
+        clipOpen = false;
+        refresh();
+    });
+    connect(player, &PlayerControl::lengthChanged, this, [this](int ms) {
+        if (clipOpen)
+            clip.lengthMs = ms;
+        refresh();
+    });
+    connect(player, &PlayerControl::tagsChanged, this, [this] {
+        if (!clipOpen)
+            return;
+        const ClipTags tags = player->getTags();
+        clip.artist = tags.artist;
+        clip.album = tags.album;
+        refresh();
+    });
+    connect(coverArt, &CoverArt::found, this, [this](int track, const QString& url) {
+        if (track == clip.track)
+            clip.artUrl = url;
+        refresh();
+    });
     connect(player, &PlayerControl::playStateChange, this, &MediaControls::refresh);
-    connect(player, &PlayerControl::lengthChanged, this, &MediaControls::refresh);
     // Seekability has no event of its own; position updates bring it.
     connect(player, &PlayerControl::positionChanged, this, &MediaControls::refresh);
     // The folder list is filled when its background listing is done.
     connect(form.folderScan, &FolderScan::finished, this, &MediaControls::refresh);
+    connect(&form, &TForm1::repeatChanged, this, &MediaControls::refresh);
+    connect(&form, &TForm1::waveVolumeChanged, this, &MediaControls::refresh);
     connect(player, &QObject::destroyed, this, &MediaControls::leaveBus);
 }
 
@@ -68,11 +105,23 @@ void MediaControls::leaveBus() {
     service.clear();
 }
 
+void MediaControls::takeClip(const QString& url) {
+    const ClipTags tags = player->getTags();
+    clip = ClipMetadata{
+        clip.track + 1,      url,         player->getTitle(), splitClipUrl(url).curFile,
+        player->getLength(), tags.artist, tags.album,         {}};
+    clipOpen = true;
+    // A picture file beside the clip is its own; a picture inside a local clip is copied out.
+    if (!tags.coverFile.isEmpty())
+        clip.artUrl = QUrl::fromLocalFile(tags.coverFile).toString(QUrl::FullyEncoded);
+    else if (tags.coverStream >= 0 && url.startsWith(u'/'))
+        coverArt->request(clip.track, url, tags.coverStream);
+}
+
 PlayerSnapshot MediaControls::snapshot() const {
     PlayerSnapshot state;
     if (player) {
         state.playState = player->getPlayState();
-        state.title = player->getTitle();
         state.lengthMs = player->getLength();
         state.cannotSeek = player->cannotSeek();
     }
@@ -81,9 +130,9 @@ PlayerSnapshot MediaControls::snapshot() const {
     state.items = int(form.FileList.size());
     state.tugi = form.settings.Tugi;
     state.tmae = form.settings.Tmae;
-    state.track = track;
-    state.clipUrl = form.CurDir + form.CurFile;
-    state.curFile = form.CurFile;
+    state.clip = clip;
+    state.repeat = form.RepeatMode;
+    state.volumePercent = percentOfLevel(form.KeptVolume);
     return state;
 }
 
@@ -109,16 +158,21 @@ void MediaControls::refuse(const QString& errorName, const QString& text) const 
         sendErrorReply(errorName, text);
 }
 
+bool MediaControls::windowBusy() {
+    return modalBoxOpen() || QApplication::activePopupWidget();
+}
+
 void MediaControls::run(const std::function<void()>& command) {
     if (!player)
         return;
-    if (modalBoxOpen() || QApplication::activePopupWidget()) {
+    if (windowBusy()) {
         refuse(busyError, QStringLiteral("Pelmor はメッセージボックスかメニューを表示中です。"
                                          "閉じてからもう一度操作してください"));
         return;
     }
     refresh(); // what the command decides on is up to date
-    form.guarded(command);
+    if (!form.guarded(command))
+        refuse(notDoneError, QStringLiteral("Pelmor でエラーが起きました"));
     refresh();
 }
 
@@ -175,9 +229,68 @@ void MediaControls::setPosition(const QDBusObjectPath& trackPath, qint64 positio
     run([this, trackPath, positionUs] {
         if (!shown.canSeek)
             return;
-        if (const auto target = setPositionTarget(trackPath.path() == trackId(track), positionUs,
-                                                  qint64(player->getLength()) * 1000))
+        if (const auto target = setPositionTarget(trackPath.path() == trackId(clip.track),
+                                                  positionUs, qint64(player->getLength()) * 1000))
             seekTo(*target);
+    });
+}
+
+// Properties are set through Qt, which answers the call itself: a value set while the
+// window takes no commands is carried out as soon as it takes them again, and one that
+// means nothing changes nothing.
+void MediaControls::setLoopStatus(const QString& loopStatus) {
+    if (const std::optional<Repeat> wanted = repeatForLoopStatus(loopStatus)) {
+        pendingRepeat = *wanted;
+        applyPendingSets();
+    }
+}
+
+void MediaControls::setVolume(double volume) {
+    if (const std::optional<int> percent = percentOfVolume(volume)) {
+        pendingVolume = *percent;
+        applyPendingSets();
+    }
+}
+
+void MediaControls::applyPendingSets() {
+    if (!player)
+        return;
+    if (windowBusy()) {
+        pendingSets.start();
+        return;
+    }
+    const std::optional<Repeat> repeat = std::exchange(pendingRepeat, std::nullopt);
+    const std::optional<int> volume = std::exchange(pendingVolume, std::nullopt);
+    form.guarded([&] {
+        // Through the window's repeat commands, as F10 and F11 turn repeat on and off.
+        if (repeat) {
+            for (const RepeatCommand command : repeatCommandsFor(form.RepeatMode, *repeat)) {
+                if (command == RepeatCommand::RepeatOne)
+                    form.MenuRep1Click();
+                else
+                    form.MenuRep2Click();
+            }
+        }
+        // The wave volume, as the slider sets it: given back at exit like any change there.
+        if (volume)
+            form.moveVolumeTo(*volume);
+    });
+    refresh();
+}
+
+// As a file handed over by a second start: the repeat question, then the open handler.
+void MediaControls::openUri(const QString& uri) {
+    const OpenTarget target = openTargetFor(uri);
+    if (!target.refusal.isEmpty()) {
+        refuse(invalidArgs, target.refusal);
+        return;
+    }
+    run([this, target] {
+        if (!form.openAfterConfirm(target.source)) {
+            refuse(notDoneError, QStringLiteral("リピート再生を続けるため、開きませんでした"));
+            return;
+        }
+        form.bringToFront();
     });
 }
 

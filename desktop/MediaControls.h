@@ -6,7 +6,10 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <optional>
 
+class CoverArt;
 class MprisPlayerAdaptor;
 class PlayerControl;
 class QDBusObjectPath;
@@ -15,7 +18,8 @@ class TForm1;
 // The desktop's media controls: org.mpris.MediaPlayer2.pelmor on the session bus. Every
 // command runs the window's own handler, as its key or menu item does; the properties
 // follow the window's player and folder list. Leaves the bus when the player goes.
-// A call the window cannot take now is answered with a D-Bus error, never as done.
+// A call the window cannot take now, or that did nothing, is answered with a D-Bus error,
+// never as done. It may be made at any time after the window.
 class MediaControls : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
@@ -36,6 +40,9 @@ public:
     void previous();
     void seek(qint64 offsetUs);
     void setPosition(const QDBusObjectPath& track, qint64 positionUs);
+    void setLoopStatus(const QString& loopStatus);
+    void setVolume(double volume);
+    void openUri(const QString& uri);
     void raise();
     void quit();
 
@@ -44,17 +51,26 @@ private:
     // open the window takes no commands, so neither do the media controls: the caller is
     // told the player is busy.
     void run(const std::function<void()>& command);
+    static bool windowBusy();
+    void applyPendingSets();
     void refuse(const QString& errorName, const QString& text) const;
     void seekTo(qint64 positionUs);
     void leaveBus();
     void refresh();
     PlayerSnapshot snapshot() const;
+    // A clip has opened: Metadata is its record from now on.
+    void takeClip(const QString& url);
 
     TForm1& form;
     QDBusConnection bus;
     QString service;
     QPointer<PlayerControl> player;
     MprisPlayerAdaptor* playerAdaptor = nullptr;
-    int track = 0;
+    CoverArt* coverArt = nullptr;
+    ClipMetadata clip;
+    bool clipOpen = false;
     PlayerProperties shown;
+    std::optional<Repeat> pendingRepeat;
+    std::optional<int> pendingVolume;
+    QTimer pendingSets;
 };

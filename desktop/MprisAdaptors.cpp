@@ -1,6 +1,7 @@
 #include "desktop/MprisAdaptors.h"
 
 #include "desktop/MediaControls.h"
+#include "desktop/MediaControlsRules.h"
 #include "dialogs/XdgAssociationFiles.h"
 
 MprisRootAdaptor::MprisRootAdaptor(MediaControls* controls)
@@ -15,14 +16,11 @@ QString MprisRootAdaptor::desktopEntry() const {
 }
 
 QStringList MprisRootAdaptor::supportedUriSchemes() const {
-    return {QStringLiteral("file"), QStringLiteral("http")};
+    return ::supportedUriSchemes();
 }
 
 QStringList MprisRootAdaptor::supportedMimeTypes() const {
-    QStringList types;
-    for (const char* extension : {".rm", ".ram", ".ra", ".mp3", ".m3u", ".pls", ".xpl"})
-        types << mimeTypesOfExtension(QString::fromLatin1(extension));
-    return types;
+    return ::supportedMimeTypes();
 }
 
 void MprisRootAdaptor::Raise() {
@@ -38,6 +36,22 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(MediaControls* controls)
 
 QString MprisPlayerAdaptor::playbackStatus() const {
     return controls->properties().playbackStatus;
+}
+
+QString MprisPlayerAdaptor::loopStatus() const {
+    return controls->properties().loopStatus;
+}
+
+void MprisPlayerAdaptor::setLoopStatus(const QString& loopStatus) {
+    controls->setLoopStatus(loopStatus);
+}
+
+double MprisPlayerAdaptor::volume() const {
+    return controls->properties().volume;
+}
+
+void MprisPlayerAdaptor::setVolume(double volume) {
+    controls->setVolume(volume);
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
@@ -98,4 +112,8 @@ void MprisPlayerAdaptor::Seek(qlonglong offset) {
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
     controls->setPosition(trackId, position);
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString& uri) {
+    controls->openUri(uri);
 }

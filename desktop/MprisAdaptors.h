@@ -41,6 +41,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(double Rate READ rate)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
@@ -55,6 +57,10 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
 public:
     explicit MprisPlayerAdaptor(MediaControls* controls);
     QString playbackStatus() const;
+    QString loopStatus() const;
+    void setLoopStatus(const QString& loopStatus);
+    double volume() const;
+    void setVolume(double volume);
     double rate() const { return 1.0; }
     QVariantMap metadata() const;
     qlonglong position() const;
@@ -74,6 +80,7 @@ public slots:
     void Previous();
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
+    void OpenUri(const QString& uri);
 
 signals:
     void Seeked(qlonglong position);

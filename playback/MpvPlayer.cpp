@@ -2,12 +2,14 @@
 
 #include "app/DialogFrame.h"
 #include "playback/EnginePreferences.h"
+#include "playback/EngineTags.h"
 #include "playback/FileNameCodec.h"
 #include "playback/RamReader.h"
 #include "playback/SourceText.h"
 #include "playback/VideoSurface.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -37,10 +39,21 @@ enum Reply : quint64 {
     PathProperty,
     MediaTitleProperty,
     FileNameProperty,
+    MetadataProperty,
     DeviceListReply,
 };
 // Replies to the questions asked when a clip has loaded: (serial << 8) | field.
-enum OpenField : quint64 { OpenUrl = 1, OpenName, OpenTitle, OpenWidth, OpenHeight };
+// The height is asked last: its reply opens the clip.
+enum OpenField : quint64 {
+    OpenUrl = 1,
+    OpenName,
+    OpenTitle,
+    OpenLength,
+    OpenMetadata,
+    OpenTracks,
+    OpenWidth,
+    OpenHeight
+};
 constexpr quint64 openReply(quint64 serial, OpenField field) {
     return serial << 8 | field;
 }
@@ -91,6 +104,40 @@ QString propertyPath(const mpv_event_property& property) {
     if (property.format != MPV_FORMAT_STRING)
         return {};
     return decodeFileName(QByteArray(*static_cast<char**>(property.data)));
+}
+
+// A node as Qt values: maps, lists, texts, numbers and flags.
+QVariant nodeValue(const mpv_node& node) {
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return node.u.flag != 0;
+    case MPV_FORMAT_INT64:
+        return qlonglong(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i)
+            list << nodeValue(node.u.list->values[i]);
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]), nodeValue(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant propertyValue(const mpv_event_property& property) {
+    if (property.format != MPV_FORMAT_NODE)
+        return {};
+    return nodeValue(*static_cast<const mpv_node*>(property.data));
 }
 
 QList<AudioDevice> deviceList(const mpv_event_property& property) {
@@ -216,6 +263,7 @@ void MpvPlayer::observeProperties() {
         {PathProperty, "path", MPV_FORMAT_STRING},
         {MediaTitleProperty, "media-title", MPV_FORMAT_STRING},
         {FileNameProperty, "filename", MPV_FORMAT_STRING},
+        {MetadataProperty, "metadata", MPV_FORMAT_NODE},
     };
     for (const auto& property : observed)
         mpv_observe_property(mpv, property.id, property.name, property.format);
@@ -255,11 +303,20 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
         flags.starting = true;
         openPending = true;
         ++openSerial;
-        clip = OpenedClip{startingClip(), {}, {}, 0, 0};
+        clip = OpenedClip{};
+        clip.url = startingClip();
         mpv_get_property_async(mpv, openReply(openSerial, OpenUrl), "path", MPV_FORMAT_STRING);
         mpv_get_property_async(mpv, openReply(openSerial, OpenName), "filename", MPV_FORMAT_STRING);
         mpv_get_property_async(mpv, openReply(openSerial, OpenTitle), "media-title",
                                MPV_FORMAT_STRING);
+        // What the clip is, all of it as of this clip: its tags and length never mix with
+        // the previous clip's.
+        mpv_get_property_async(mpv, openReply(openSerial, OpenLength), "duration",
+                               MPV_FORMAT_DOUBLE);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenMetadata), "metadata",
+                               MPV_FORMAT_NODE);
+        mpv_get_property_async(mpv, openReply(openSerial, OpenTracks), "track-list",
+                               MPV_FORMAT_NODE);
         mpv_get_property_async(mpv, openReply(openSerial, OpenWidth), "width", MPV_FORMAT_INT64);
         mpv_get_property_async(mpv, openReply(openSerial, OpenHeight), "height", MPV_FORMAT_INT64);
         return true;
@@ -333,6 +390,20 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
     case FileNameProperty:
         liveFileName = propertyString(property);
         return true;
+    case MetadataProperty: {
+        // The tags a clip opened with come with its opening; later ones are its own changes.
+        if (!clipOpen)
+            return true;
+        ClipTags now = clipTagsOf(propertyValue(property).toMap(), {});
+        now.coverFile = tags.coverFile;
+        now.coverStream = tags.coverStream;
+        if (now == tags)
+            return true;
+        tags = now;
+        QPointer<MpvPlayer> self(this);
+        emit tagsChanged();
+        return !self.isNull();
+    }
     default:
         return true;
     }
@@ -359,6 +430,18 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
             return true;
         case OpenTitle:
             clip.mediaTitle = liveMediaTitle = known ? propertyString(property) : QString();
+            return true;
+        case OpenLength:
+            clip.lengthMs =
+                known && property.format == MPV_FORMAT_DOUBLE
+                    ? static_cast<int>(std::lround(*static_cast<double*>(property.data) * 1000))
+                    : 0;
+            return true;
+        case OpenMetadata:
+            clip.metadata = known ? propertyValue(property).toMap() : QVariantMap();
+            return true;
+        case OpenTracks:
+            clip.tracks = known ? propertyValue(property).toList() : QVariantList();
             return true;
         case OpenWidth:
             clip.width = number;
@@ -490,6 +573,10 @@ void MpvPlayer::takeOpenedClip() {
     openPending = false;
     if (clip.name.isEmpty())
         clip.name = QFileInfo(clip.url).fileName();
+    tags = clipTagsOf(clip.metadata, clip.tracks);
+    // A cover file beside the clip is named as the engine found it.
+    if (!tags.coverFile.isEmpty())
+        tags.coverFile = QFileInfo(QFileInfo(clip.url).dir(), tags.coverFile).absoluteFilePath();
 }
 
 bool MpvPlayer::finishOpen() {
@@ -499,10 +586,17 @@ bool MpvPlayer::finishOpen() {
     flags.starting = false;
     flags.open = clipOpen = true;
     const OpenedClip opened = clip;
+    const bool lengthNow = opened.lengthMs != lengthMs;
+    lengthMs = opened.lengthMs;
     QPointer<MpvPlayer> self(this);
     emit clipOpened(opened.name, opened.url);
     if (!self)
         return false;
+    if (lengthNow) {
+        emit lengthChanged(opened.lengthMs);
+        if (!self)
+            return false;
+    }
     return updatePlayState() && emitPosition();
 }
 

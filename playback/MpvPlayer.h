@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 #include <atomic>
 #include <memory>
 
@@ -45,6 +47,7 @@ public:
     bool cannotSeek() const override { return !clipOpen || !seekable; }
     void setHoldAtEnd(bool on) override;
     QString getTitle() const override;
+    ClipTags getTags() const override { return tags; }
     int getClipWidth() const override { return clip.width; }
     int getClipHeight() const override { return clip.height; }
     void enterFullScreen() override;
@@ -71,6 +74,9 @@ private:
         QString url;
         QString name;
         QString mediaTitle;
+        int lengthMs = 0;
+        QVariantMap metadata;
+        QVariantList tracks;
         int width = 0;
         int height = 0;
     };
@@ -143,6 +149,7 @@ private:
     bool openPending = false;
     bool clipOpen = false;
     OpenedClip clip;
+    ClipTags tags;
 
     int playState = Stopped;
     int lastSeverity = General;

@@ -109,11 +109,7 @@ bool TForm1::ConfirmRepeatChange(Repeat ask) {
         QStringLiteral("確認 - Pelmor"));
     if (!ok)
         return false;
-    RepeatMode = Repeat::Off;
-    MenuRep1->setChecked(false);
-    MenuRep2->setChecked(false);
-    ToolButton7->setChecked(false);
-    ToolButton8->setChecked(false);
+    applyRepeatState({});
     return true;
 }
 

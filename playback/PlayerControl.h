@@ -7,6 +7,16 @@
 #include <QWidget>
 #include <functional>
 
+// What the clip's tags say, as the engine read them. The cover is one of the clip's
+// pictures: a picture file beside it, or a picture stream inside it.
+struct ClipTags {
+    QString artist;
+    QString album;
+    QString coverFile;    // a picture file the engine took as the clip's cover
+    int coverStream = -1; // the picture stream inside the clip, by the demuxer's number
+    bool operator==(const ClipTags&) const = default;
+};
+
 // The player control the main window drives: one clip, its picture (this widget, the
 // "ImageWindow"), and the events the window reacts to. Times are milliseconds, sizes
 // pixels. The position slider and the status bar follow the control that shares their
@@ -61,6 +71,8 @@ public:
     // paused on its last picture, instead of closing; switched off, a clip held there ends.
     virtual void setHoldAtEnd(bool on) = 0;
     virtual QString getTitle() const = 0;
+    // The open clip's tags; what it carried when it opened, then any change the stream makes.
+    virtual ClipTags getTags() const = 0;
     virtual int getClipWidth() const = 0;
     virtual int getClipHeight() const = 0;
     virtual void enterFullScreen() = 0;
@@ -88,6 +100,8 @@ signals:
     // For the position slider and status bar sharing this console.
     void positionChanged(int ms);
     void lengthChanged(int ms);
+    // The open clip's tags changed (a stream's next title, say).
+    void tagsChanged();
     // The player's preferences dialog changed the engine; the window keeps the values in
     // Settings.
     void engineOptionsChanged(const EngineOptions& options);

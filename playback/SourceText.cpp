@@ -9,14 +9,14 @@ namespace {
 
 const QString kFileScheme = QStringLiteral("file://");
 
-bool isAllowedNetworkScheme(const QString& scheme) {
-    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
+} // namespace
+
+const QStringList& streamingSchemes() {
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
                                         QStringLiteral("rtsp"), QStringLiteral("mms"),
                                         QStringLiteral("mmsh"), QStringLiteral("mmst")};
-    return allowed.contains(scheme);
+    return schemes;
 }
-
-} // namespace
 
 QString localSourceText(const QString& path) {
     return kFileScheme + path;
@@ -73,7 +73,7 @@ EngineSource engineSourceFor(const QString& location, SourceOrigin origin) {
         return {{},
                 QStringLiteral("pnm:// (古い RealServer のプロトコル) には対応していません。"
                                "rtsp:// の URL を使ってください")};
-    if (!isAllowedNetworkScheme(*scheme))
+    if (!streamingSchemes().contains(*scheme))
         return {{}, QStringLiteral("%1:// には対応していません").arg(*scheme)};
     return {location, {}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The player control's Source text for a local path: "file://" followed by the path as
@@ -19,6 +20,10 @@ std::optional<QString> urlScheme(const QString& text);
 // "file://localhost/a.rm" is "/a.rm"); what follows "file://" is the path, so
 // "file://a.rm" is the relative path "a.rm". Nothing for a text that is no file URL.
 std::optional<QString> fileUrlPath(const QString& text);
+
+// The URL schemes of the streams Pelmor plays, in lower case: http, https, rtsp and mms
+// (mms, mmsh, mmst). The one list for what may reach the engine and what is offered.
+const QStringList& streamingSchemes();
 
 // What the engine may be given for a location, or why it may not.
 struct EngineSource {

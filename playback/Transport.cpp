@@ -77,6 +77,7 @@ void TForm1::applyRepeatState(const RepeatState& state) {
     MenuRep2->setChecked(state.rep2Checked);
     ToolButton7->setChecked(state.button7Down);
     ToolButton8->setChecked(state.button8Down);
+    emit repeatChanged();
 }
 
 void TForm1::MenuRep1Click() {

@@ -159,6 +159,16 @@ void TForm1::PanelV2MouseMove() {
     showPercent(*this, percent);
     KeptVolume = levelOfPercent(percent);
     writeWaveVolume(*this, KeptVolume, KeptMute);
+    emit waveVolumeChanged();
+}
+
+void TForm1::moveVolumeTo(int percent) {
+    if (!PanelV2->isHidden())
+        showPercent(*this, percent);
+    PanelV2->move(knobLeftOfPercent(percent), PanelV2->y());
+    KeptVolume = levelOfPercent(percent);
+    writeWaveVolume(*this, KeptVolume, KeptMute);
+    emit waveVolumeChanged();
 }
 
 void TForm1::LabelV1Click() {
@@ -188,6 +198,7 @@ void TForm1::TimerVTimer() {
     PanelV2->move(knobLeftOfPercent(*percent), PanelV2->y());
     KeptVolume = levelOfPercent(*percent);
     writeWaveVolume(*this, KeptVolume, KeptMute);
+    emit waveVolumeChanged();
 }
 
 void TForm1::startVolumeKey(bool up) {

@@ -24,6 +24,7 @@ public:
     bool cannotSeek() const override { return noSeek; }
     void setHoldAtEnd(bool on) override { holdingAtEnd = on; }
     QString getTitle() const override { return title; }
+    ClipTags getTags() const override { return tags; }
     int getClipWidth() const override { return clipWidth; }
     int getClipHeight() const override { return clipHeight; }
     void enterFullScreen() override;
@@ -51,6 +52,7 @@ public:
     int length = 0;
     bool noSeek = false;
     QString title;
+    ClipTags tags;
     int clipWidth = 0;
     int clipHeight = 0;
     bool engineReady = true;

@@ -4,6 +4,7 @@
 #include "playback/PlayerControl.h"
 
 #include <QDBusObjectPath>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,45 +53,32 @@ TEST(MediaControlsRules, NextAndPreviousAreOfferedWhereTheFolderListGoes) {
     }
 }
 
-TEST(MediaControlsRules, MetadataNamesTheClip) {
+TEST(MediaControlsRules, MetadataNamesTheClipWithItsTagsAndCover) {
     const struct {
-        int track;
-        QString clipUrl, title, curFile;
-        int lengthMs;
+        ClipMetadata clip;
         QVariantMap expected; // besides the track id
     } cases[] = {
-        {0, "", "", "", 0, {}},
-        {1,
-         "/media/映画 1.rm",
-         "Film",
-         "映画 1.rm",
-         20500,
+        {{}, {}},
+        {{1, "/media/映画 1.rm", "Film", "映画 1.rm", 20500, "", "", ""},
          {{"xesam:title", "Film"},
           {"xesam:url", "file:///media/%E6%98%A0%E7%94%BB%201.rm"},
           {"mpris:length", qlonglong(20'500'000)}}},
-        {2,
-         "/media/a.mp3",
-         "",
-         "a.mp3",
-         0,
-         {{"xesam:title", "a.mp3"}, {"xesam:url", "file:///media/a.mp3"}}},
-        {3,
-         "http://example.com:8080/live?x=1",
-         "Live",
-         "8080/live?x=1",
-         0,
+        {{2, "/media/a.mp3", "", "a.mp3", 0, "Artist", "アルバム", "file:///cache/c.png"},
+         {{"xesam:title", "a.mp3"},
+          {"xesam:url", "file:///media/a.mp3"},
+          {"xesam:artist", QStringList{"Artist"}},
+          {"xesam:album", "アルバム"},
+          {"mpris:artUrl", "file:///cache/c.png"}}},
+        {{3, "http://example.com:8080/live?x=1", "Live", "8080/live?x=1", 0, "", "", ""},
          {{"xesam:title", "Live"}, {"xesam:url", "http://example.com:8080/live?x=1"}}},
     };
     for (const auto& c : cases) {
         PlayerSnapshot snapshot;
-        snapshot.track = c.track;
-        snapshot.clipUrl = c.clipUrl;
-        snapshot.title = c.title;
-        snapshot.curFile = c.curFile;
-        snapshot.lengthMs = c.lengthMs;
+        snapshot.clip = c.clip;
         QVariantMap metadata = playerProperties(snapshot).metadata;
-        EXPECT_EQ(metadata.take("mpris:trackid").value<QDBusObjectPath>().path(), trackId(c.track));
-        EXPECT_EQ(metadata, c.expected) << c.track;
+        EXPECT_EQ(metadata.take("mpris:trackid").value<QDBusObjectPath>().path(),
+                  trackId(c.clip.track));
+        EXPECT_EQ(metadata, c.expected) << c.clip.track;
     }
     EXPECT_EQ(trackId(0), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
     EXPECT_NE(trackId(1), trackId(2));
@@ -98,13 +86,11 @@ TEST(MediaControlsRules, MetadataNamesTheClip) {
 
 TEST(MediaControlsRules, OnlyWhatChangedIsSignalled) {
     PlayerSnapshot stopped;
-    stopped.track = 1;
-    stopped.clipUrl = "/media/a.rm";
-    stopped.curFile = "a.rm";
+    stopped.clip = {1, "/media/a.rm", "", "a.rm", 0, "", "", ""};
     stopped.items = 2;
     PlayerSnapshot playing = stopped;
     playing.playState = PlayerControl::Playing;
-    playing.lengthMs = 3000;
+    playing.lengthMs = playing.clip.lengthMs = 3000;
     playing.cannotSeek = false;
     const PlayerProperties before = playerProperties(stopped);
     const PlayerProperties after = playerProperties(playing);
@@ -114,6 +100,90 @@ TEST(MediaControlsRules, OnlyWhatChangedIsSignalled) {
     EXPECT_EQ(changed.keys(), QStringList({"CanSeek", "Metadata", "PlaybackStatus"}));
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), "Playing");
     EXPECT_EQ(changed.value("Metadata").toMap().value("mpris:length").toLongLong(), 3'000'000);
+
+    PlayerSnapshot repeating = playing;
+    repeating.repeat = Repeat::All;
+    repeating.volumePercent = 37;
+    const QVariantMap loop = changedProperties(after, playerProperties(repeating));
+    EXPECT_EQ(loop.keys(), QStringList({"LoopStatus", "Volume"}));
+    EXPECT_EQ(loop.value("LoopStatus").toString(), "Playlist");
+    EXPECT_DOUBLE_EQ(loop.value("Volume").toDouble(), 0.37);
+}
+
+TEST(MediaControlsRules, LoopStatusGoesThroughTheRepeatCommands) {
+    using enum Repeat;
+    using enum RepeatCommand;
+    const struct {
+        Repeat now, wanted;
+        QList<RepeatCommand> commands;
+    } cases[] = {
+        {Off, Off, {}}, {Off, One, {RepeatOne}}, {Off, All, {RepeatAll}},
+        {One, One, {}}, {One, Off, {RepeatOne}}, {One, All, {RepeatAll}},
+        {All, All, {}}, {All, Off, {RepeatAll}}, {All, One, {RepeatOne}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(repeatCommandsFor(c.now, c.wanted), c.commands)
+            << int(c.now) << "->" << int(c.wanted);
+        // The commands' own rule takes the window where it was asked to go.
+        RepeatState state{c.now, c.now == One, c.now == All, c.now == One, c.now == All};
+        for (const RepeatCommand command : c.commands)
+            state = command == RepeatOne ? repeatOneCommand(state) : repeatAllCommand(state);
+        EXPECT_EQ(state.repeatMode, c.wanted) << int(c.now) << "->" << int(c.wanted);
+    }
+    const struct {
+        QString status;
+        std::optional<Repeat> repeat;
+    } statuses[] = {{"None", Off}, {"Track", One}, {"Playlist", All}, {"track", {}}, {"", {}}};
+    for (const auto& c : statuses) {
+        EXPECT_EQ(repeatForLoopStatus(c.status), c.repeat) << c.status.toStdString();
+        if (c.repeat) {
+            EXPECT_EQ(loopStatusFor(*c.repeat), c.status);
+        }
+    }
+}
+
+TEST(MediaControlsRules, VolumeIsTheWavePercent) {
+    const struct {
+        double volume;
+        std::optional<int> percent;
+    } cases[] = {{0.0, 0},   {0.3, 30}, {0.375, 38}, {0.994, 99},   {1.0, 100},
+                 {1.5, 100}, {-0.2, 0}, {NAN, {}},   {INFINITY, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(percentOfVolume(c.volume), c.percent) << c.volume;
+    for (int percent = 0; percent <= 100; ++percent)
+        EXPECT_EQ(percentOfVolume(volumeOfPercent(percent)), percent);
+}
+
+TEST(MediaControlsRules, OpenUriTakesFilesAndTheStreamsThatPlay) {
+    const struct {
+        QString uri;
+        QString source; // empty: refused
+    } cases[] = {
+        {"file:///media/%E6%98%A0%E7%94%BB%201.rm", "/media/映画 1.rm"},
+        {"file://localhost/media/a.mp3", "/media/a.mp3"},
+        {"/media/a b.rm", "/media/a b.rm"},
+        {"http://example.com/live.ram", "http://example.com/live.ram"},
+        {"HTTPS://example.com/a.mp3", "HTTPS://example.com/a.mp3"},
+        {"rtsp://example.com/a.rm", "rtsp://example.com/a.rm"},
+        {"mmsh://example.com/a", "mmsh://example.com/a"},
+        {"file://media/a.rm", ""}, // a host, or a relative name: nowhere known
+        {"a.rm", ""},
+        {"", ""},
+        {"udp://127.0.0.1:5000", ""},
+        {"lavfi://sine", ""},
+        {"file:///http://example.com/a.rm", "/http://example.com/a.rm"}, // a folder "http:"
+        {"file://http://example.com/a.rm", ""},
+    };
+    for (const auto& c : cases) {
+        const OpenTarget target = openTargetFor(c.uri);
+        EXPECT_EQ(target.source, c.source) << c.uri.toStdString();
+        EXPECT_EQ(target.refusal.isEmpty(), !c.source.isEmpty()) << c.uri.toStdString();
+    }
+    EXPECT_EQ(supportedUriSchemes(),
+              QStringList({"file", "http", "https", "rtsp", "mms", "mmsh", "mmst"}));
+    EXPECT_TRUE(supportedMimeTypes().contains("application/vnd.rn-realmedia"));
+    EXPECT_TRUE(supportedMimeTypes().contains("audio/mpeg"));
+    EXPECT_FALSE(supportedMimeTypes().contains("audio/x-xpl"));
 }
 
 TEST(MediaControlsRules, SeekStaysInTheClipOrGoesOnToTheNext) {
