@@ -41,6 +41,7 @@ enum Reply : quint64 {
     FileNameProperty,
     MetadataProperty,
     DeviceListReply,
+    LoadHook,
 };
 // Replies to the questions asked when a clip has loaded: (serial << 8) | field.
 // The height is asked last: its reply opens the clip.
@@ -58,19 +59,40 @@ constexpr quint64 openReply(quint64 serial, OpenField field) {
     return serial << 8 | field;
 }
 
+// What the engine is given in place of a location the gate refuses: a scheme it has no
+// handler for, so the entry fails without anything being opened.
+constexpr char refusedLocation[] = "pelmor-refused://";
+
 constexpr int positionIntervalMs = 250;
 constexpr int detailWaitMs = 150;
 constexpr int maxDetailLines = 4;
+constexpr int maxFailureLines = 64;
 
-// The text of a clip that could not be opened, or that stopped playing on an error.
-QString clipErrorText(bool opened, const QString& location, const QString& code,
-                      const QStringList& details) {
-    QString text = (opened ? QStringLiteral("再生を続けられません: %1\n%2")
-                           : QStringLiteral("クリップを開けません: %1\n%2"))
-                       .arg(location, code);
+// The text of a clip that stopped playing on an error.
+QString playErrorText(const QString& location, const QString& code, const QStringList& details) {
+    QString text = QStringLiteral("再生を続けられません: %1\n%2").arg(location, code);
     for (const QString& line : details)
         text += QLatin1Char('\n') + line;
     return text;
+}
+
+// What the engine may open for a location: the gate of every source, and a local path
+// that exists must be a file (the engine would wait on a pipe for ever).
+EngineSource openableSource(const QString& location, SourceOrigin origin) {
+    EngineSource source = engineSourceFor(location, origin);
+    if (source.allowed() && !urlScheme(source.text))
+        if (const std::optional<QString> problem = localFileProblem(source.text))
+            source = {{}, *problem};
+    return source;
+}
+
+// Entries of a list the engine reads are played as from where the list came: a list from
+// the network may name no file of this computer.
+SourceOrigin entryOriginFor(const QString& listLocation, SourceOrigin listOrigin) {
+    const std::optional<QString> scheme = urlScheme(listLocation);
+    if (listOrigin == SourceOrigin::Network || (scheme && *scheme != QStringLiteral("file")))
+        return SourceOrigin::Network;
+    return SourceOrigin::User;
 }
 
 bool isPlaylistFile(const QString& location) {
@@ -172,9 +194,9 @@ QList<AudioDevice> deviceList(const mpv_event_property& property) {
 MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions)
     : PlayerControl(parent), options(engineOptions) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    loadErrorTimer.setSingleShot(true);
-    loadErrorTimer.setInterval(detailWaitMs);
-    connect(&loadErrorTimer, &QTimer::timeout, this, &MpvPlayer::flushLoadError);
+    failureTimer.setSingleShot(true);
+    failureTimer.setInterval(detailWaitMs);
+    connect(&failureTimer, &QTimer::timeout, this, &MpvPlayer::reportFailuresIfOver);
     connect(&ramFetch, &RamFetch::finished, this, [this](const RamRead& ram) {
         loadRamList(fetchingLocation, ram, SourceOrigin::Network);
     });
@@ -241,6 +263,9 @@ bool MpvPlayer::startEngine() {
     connect(surface.get(), &VideoSurface::frameChanged, this, qOverload<>(&QWidget::update));
     surface->setSize(size());
     mpv_request_log_messages(mpv, "error");
+    // Every location the engine is about to open passes the gate, also the entries of a
+    // playlist it reads itself.
+    mpv_hook_add(mpv, LoadHook, "on_load", 0);
     observeProperties();
     mpv_get_property_async(mpv, MpvVersionReply, "mpv-version", MPV_FORMAT_STRING);
     mpv_get_property_async(mpv, FfmpegVersionReply, "ffmpeg-version", MPV_FORMAT_STRING);
@@ -320,6 +345,9 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
         mpv_get_property_async(mpv, openReply(openSerial, OpenWidth), "width", MPV_FORMAT_INT64);
         mpv_get_property_async(mpv, openReply(openSerial, OpenHeight), "height", MPV_FORMAT_INT64);
         return true;
+    case MPV_EVENT_HOOK:
+        handleLoadHook(*static_cast<mpv_event_hook*>(event.data));
+        return true;
     case MPV_EVENT_END_FILE:
         return handleEndFile(event);
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -330,8 +358,11 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
         return updatePlayState() && emitPosition();
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* message = static_cast<mpv_event_log_message*>(event.data);
-        if ((flags.starting || loadErrorPending) && errorLines.size() < maxDetailLines)
-            errorLines << QString::fromUtf8(message->text).trimmed();
+        const QString line = QString::fromUtf8(message->text).trimmed();
+        if (flags.starting && errorLines.size() < maxDetailLines)
+            errorLines << line;
+        if (failureDetailsOpen && failures.details.size() < maxFailureLines)
+            failures.details << line;
         return true;
     }
     case MPV_EVENT_SHUTDOWN:
@@ -363,7 +394,7 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
             queuedEntries.clear();
             flags.queued = false;
         }
-        return updatePlayState();
+        return updatePlayState() && reportFailuresIfOver();
     case TimeProperty:
         timePos = known ? number : 0;
         if (flags.seeking || positionClock.elapsed() < positionIntervalMs)
@@ -465,12 +496,13 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
             const mpv_node_list* fields = reply->result.u.list;
             for (int i = 0; i < fields->num; ++i)
                 if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0)
-                    queuedEntries.insert(fields->values[i].u.int64, load.location);
+                    queuedEntries.insert(fields->values[i].u.int64, {load.location, load.origin});
         }
         flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
         if (event.error < 0)
-            return reportError(General, clipErrorText(false, load.location,
-                                                      mpv_error_string(event.error), {})) &&
+            return reportError(
+                       General,
+                       loadFailureText({1, load.location, mpv_error_string(event.error), {}})) &&
                    updatePlayState();
         return updatePlayState();
     }
@@ -501,15 +533,34 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
 bool MpvPlayer::handleStartFile(qint64 entryId) {
     if (surface)
         surface->startClip();
-    const bool hadError = loadErrorPending;
-    startingLocation = queuedEntries.take(entryId); // empty for entries the engine added
+    const QueuedEntry entry = queuedEntries.take(entryId);
+    startingEntry = entryId;
+    startingLocation = entry.location;
+    startingOrigin = entry.origin;
     flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
     flags.starting = true;
-    if (hadError)
-        flushLoadError(); // the failed entry's message before anything of the next one
-    else
-        errorLines.clear();
+    errorLines.clear();
     return updatePlayState();
+}
+
+// The engine waits in its on_load hook until it is continued, so asking it and setting its
+// property here answer at once.
+void MpvPlayer::handleLoadHook(const mpv_event_hook& hook) {
+    char* name = mpv_get_property_string(mpv, "stream-open-filename");
+    const QString location = name ? decodeFileName(QByteArray(name)) : QString();
+    mpv_free(name);
+    if (startingLocation.isEmpty())
+        startingLocation = location;
+    const EngineSource source = openableSource(location, startingOrigin);
+    if (!source.allowed()) {
+        refusedEntry = startingEntry;
+        refusedReason = source.refusal;
+        mpv_set_property_string(mpv, "stream-open-filename", refusedLocation);
+    } else if (source.text != location) {
+        mpv_set_property_string(mpv, "stream-open-filename",
+                                encodeFileName(source.text).constData());
+    }
+    mpv_hook_continue(mpv, hook.id);
 }
 
 bool MpvPlayer::handleEndFile(const mpv_event& event) {
@@ -519,8 +570,9 @@ bool MpvPlayer::handleEndFile(const mpv_event& event) {
     const QString code = QString::fromUtf8(mpv_error_string(error));
     if (reason == MPV_END_FILE_REASON_REDIRECT) {
         // A playlist the engine reads itself: its entries follow in its place.
+        const SourceOrigin origin = entryOriginFor(startingLocation, startingOrigin);
         for (int i = 0; i < end.playlist_insert_num_entries; ++i)
-            queuedEntries.insert(end.playlist_insert_id + i, QString());
+            queuedEntries.insert(end.playlist_insert_id + i, {QString(), origin});
         flags.starting = false;
         flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
         return updatePlayState();
@@ -536,19 +588,19 @@ bool MpvPlayer::handleEndFile(const mpv_event& event) {
     const OpenedClip closing = clip;
     const QString location = wasOpen ? clip.url : startingClip();
     const bool failed = reason == MPV_END_FILE_REASON_ERROR;
+    const bool refused = end.playlist_entry_id == refusedEntry;
+    refusedEntry = -1;
     flags.open = clipOpen = false;
     flags.starting = flags.seeking = false;
     flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
     timePos = 0;
-    if (failed && !wasOpen) {
-        loadErrorPending = true;
-        loadErrorLocation = location;
-        loadErrorCode = code;
-        loadErrorTimer.start();
-    }
+    if (failed && !wasOpen)
+        noteLoadFailure(location, refused ? refusedReason : code, !refused);
 
     QPointer<MpvPlayer> self(this);
     if (openedNow) {
+        if (!reportFailures())
+            return false;
         emit clipOpened(closing.name, closing.url);
         if (!self)
             return false;
@@ -561,7 +613,7 @@ bool MpvPlayer::handleEndFile(const mpv_event& event) {
             return false;
     }
     if (failed && wasOpen)
-        return reportError(General, clipErrorText(true, location, code, errorLines));
+        return reportError(General, playErrorText(location, code, errorLines));
     return true;
 }
 
@@ -589,6 +641,8 @@ bool MpvPlayer::finishOpen() {
     const bool lengthNow = opened.lengthMs != lengthMs;
     lengthMs = opened.lengthMs;
     QPointer<MpvPlayer> self(this);
+    if (!reportFailures())
+        return false;
     emit clipOpened(opened.name, opened.url);
     if (!self)
         return false;
@@ -639,14 +693,38 @@ void MpvPlayer::reportErrorLater(int severity, const QString& text) {
         this, [this, severity, text] { reportError(severity, text); }, Qt::QueuedConnection);
 }
 
-void MpvPlayer::flushLoadError() {
-    loadErrorTimer.stop();
-    if (!loadErrorPending)
+void MpvPlayer::noteLoadFailure(const QString& location, const QString& reason, bool withDetails) {
+    if (failures.isEmpty())
+        failureDetailsOpen = withDetails;
+    failures.add(location, reason, withDetails ? errorLines : QStringList());
+    failureTimer.start();
+}
+
+bool MpvPlayer::reportFailures() {
+    failureTimer.stop();
+    failureDetailsOpen = false;
+    if (failures.isEmpty())
+        return true;
+    const QString text = loadFailureText(failures);
+    failures = {};
+    return reportError(General, text);
+}
+
+// The failures are told once the engine has nothing more of the list to start.
+bool MpvPlayer::reportFailuresIfOver() {
+    if (failureTimer.isActive() || flags.queued)
+        return true;
+    return reportFailures();
+}
+
+// For a new source or a stop: what the list left is told once the caller has returned.
+void MpvPlayer::reportFailuresLater() {
+    failureTimer.stop();
+    failureDetailsOpen = false;
+    if (failures.isEmpty())
         return;
-    loadErrorPending = false;
-    const QString text = clipErrorText(false, loadErrorLocation, loadErrorCode, errorLines);
-    errorLines.clear();
-    reportError(General, text);
+    reportErrorLater(General, loadFailureText(failures));
+    failures = {};
 }
 
 void MpvPlayer::engineDied() {
@@ -712,41 +790,37 @@ void MpvPlayer::loadRamList(const QString& location, const RamRead& ram, SourceO
 }
 
 void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin) {
-    // Only what may be played reaches the engine; the first refusal is shown once.
-    QList<RamEntry> playable;
-    QString refusal;
-    for (const RamEntry& entry : entries) {
-        const EngineSource source = engineSourceFor(entry.location, origin);
-        QString problem = source.refusal;
-        if (source.allowed() && !urlScheme(source.text))
-            problem = localFileProblem(source.text).value_or(QString());
-        if (problem.isEmpty())
-            playable << RamEntry{source.text, entry.startSeconds, entry.endSeconds};
-        else if (refusal.isEmpty())
-            refusal = QStringLiteral("クリップを開けません: %1\n%2").arg(entry.location, problem);
-    }
-    if (playable.isEmpty())
-        stop();
-    if (!refusal.isEmpty())
-        reportErrorLater(General, refusal);
-    if (playable.isEmpty())
-        return;
     forgetLoads();
+    // Only what may be played reaches the engine; refused entries fail like missing ones.
+    QList<RamEntry> playable;
+    for (const RamEntry& entry : entries) {
+        const EngineSource source = openableSource(entry.location, origin);
+        if (source.allowed())
+            playable << RamEntry{source.text, entry.startSeconds, entry.endSeconds};
+        else
+            failures.add(entry.location, source.refusal);
+    }
+    if (playable.isEmpty()) {
+        stop();
+        return;
+    }
     setEngineProperty("pause", "no");
     for (int i = 0; i < playable.size(); ++i) {
         command({"loadfile", encodeFileName(playable[i].location), i == 0 ? "replace" : "append",
                  perFileOptions(playable[i])},
                 LoadReply);
-        loadReplies.append({loadGeneration, playable[i].location});
+        loadReplies.append({loadGeneration, playable[i].location, origin});
     }
     flags.queued = true;
     updatePlayState();
 }
 
+// What the last list left to tell is told before anything of the next.
 void MpvPlayer::forgetLoads() {
     ++loadGeneration;
     queuedEntries.clear();
     flags.queued = false;
+    reportFailuresLater();
 }
 
 void MpvPlayer::play() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/EngineOptions.h"
+#include "playback/LoadFailures.h"
 #include "playback/PlayStateRule.h"
 #include "playback/PlayerControl.h"
 #include "playback/RamFetch.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 struct mpv_event;
+struct mpv_event_hook;
 struct mpv_handle;
 class VideoSurface;
 
@@ -83,6 +85,12 @@ private:
     struct PendingLoad {
         quint64 generation;
         QString location;
+        SourceOrigin origin;
+    };
+    // A playlist entry handed to the engine or read by it, not started yet.
+    struct QueuedEntry {
+        QString location; // empty for entries of a list the engine reads
+        SourceOrigin origin = SourceOrigin::User;
     };
 
     bool startEngine();
@@ -95,6 +103,7 @@ private:
     bool handlePropertyChange(const mpv_event& event);
     bool handleReply(const mpv_event& event);
     bool handleStartFile(qint64 entryId);
+    void handleLoadHook(const mpv_event_hook& hook);
     bool handleEndFile(const mpv_event& event);
     QString startingClip() const;
     void takeOpenedClip();
@@ -103,7 +112,10 @@ private:
     bool emitPosition();
     bool reportError(int severity, const QString& text);
     void reportErrorLater(int severity, const QString& text);
-    void flushLoadError();
+    void noteLoadFailure(const QString& location, const QString& reason, bool withDetails);
+    bool reportFailures();
+    bool reportFailuresIfOver();
+    void reportFailuresLater();
     void engineDied();
     bool hasQueuedLoads() const;
 
@@ -132,9 +144,9 @@ private:
 
     // What the engine reported.
     EngineFlags flags;
-    quint64 loadGeneration = 0;           // a new load or a stop forgets older ones
-    QList<PendingLoad> loadReplies;       // loadfile commands not yet answered, in order
-    QHash<qint64, QString> queuedEntries; // playlist entry id -> location, not started
+    quint64 loadGeneration = 0;               // a new load or a stop forgets older ones
+    QList<PendingLoad> loadReplies;           // loadfile commands not yet answered, in order
+    QHash<qint64, QueuedEntry> queuedEntries; // by playlist entry id
     int seekRepliesPending = 0;
     double timePos = 0;
     int seekTargetMs = 0;
@@ -155,13 +167,20 @@ private:
     int lastSeverity = General;
     QElapsedTimer positionClock;
 
-    // A load failure waits briefly for the detail lines the engine may log after it.
+    // The entry being started, and what the engine logged about it.
+    qint64 startingEntry = -1;
     QString startingLocation;
+    SourceOrigin startingOrigin = SourceOrigin::User;
     QStringList errorLines;
-    bool loadErrorPending = false;
-    QString loadErrorLocation;
-    QString loadErrorCode;
-    QTimer loadErrorTimer;
+    // The entry the gate refused when the engine was about to open it.
+    qint64 refusedEntry = -1;
+    QString refusedReason;
+
+    // Entries that failed one after another: told once an entry opens or nothing follows,
+    // after a short wait for the detail lines the engine logs just after a failure.
+    LoadFailures failures;
+    bool failureDetailsOpen = false;
+    QTimer failureTimer;
 
     // Full screen: the player moves into a frameless top-level window and back.
     QWidget* fullScreenFrame = nullptr;

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
+#include <QUdpSocket>
 
 namespace testing_support {
 
@@ -59,6 +61,26 @@ QProcessEnvironment ProcessHome::environment() const {
     // Tests that want a session bus give their own; none reaches the developer's desktop.
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     return env;
+}
+
+QList<quint16> listeningPorts() {
+    QProcess ss;
+    // Listening TCP sockets and every bound UDP socket, numeric, without a header.
+    ss.start("ss", {"-H", "-n", "-l", "-t", "-u"});
+    ss.waitForFinished(10000);
+    QList<quint16> ports;
+    for (const QByteArray& line : ss.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.size() >= 5)
+            ports << columns[4].mid(columns[4].lastIndexOf(':') + 1).toUShort();
+    }
+    return ports;
+}
+
+quint16 freePort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::Any, 0);
+    return probe.localPort();
 }
 
 QByteArray readFile(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -31,6 +32,11 @@ struct ProcessHome {
     ProcessHome();
     QProcessEnvironment environment() const;
 };
+
+// The TCP and UDP ports something on this machine listens on or is bound to, from `ss`.
+QList<quint16> listeningPorts();
+// A port nothing is bound to right now.
+quint16 freePort();
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -1,5 +1,6 @@
 #include "playback/MpvPlayer.h"
 
+#include "LocalWebServer.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSpinBox>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -325,42 +324,6 @@ TEST_F(MpvPlayerTest, RamEntriesPlayFromTheirStartToTheirEnd) {
     EXPECT_TRUE(events.errors.isEmpty());
 }
 
-// A one-folder web server on the loopback address: GET /name answers the file's bytes.
-class LocalWebServer {
-public:
-    explicit LocalWebServer(const QString& folder) : folder(folder) {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                 [this, socket] { answer(socket); });
-        });
-    }
-    QString url(const QString& name) const {
-        return QString("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(name);
-    }
-    QStringList requested;
-
-private:
-    void answer(QTcpSocket* socket) {
-        const QByteArray request = socket->readAll();
-        const QString name = QString::fromUtf8(request.split(' ').value(1)).mid(1);
-        requested << name;
-        QFile file(folder + "/" + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            socket->write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-        } else {
-            socket->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(file.size()) +
-                          "\r\n\r\n");
-            socket->write(file.readAll());
-        }
-        socket->disconnectFromHost();
-    }
-
-    QString folder;
-    QTcpServer server;
-};
-
 TEST_F(MpvPlayerTest, RamFilesFromTheWebAreFetchedAndPlayed) {
     QTemporaryDir dir;
     QFile::copy(fixture("qcif.rm"), dir.path() + "/qcif.rm");
@@ -386,6 +349,117 @@ TEST_F(MpvPlayerTest, RamFilesFromTheWebAreFetchedAndPlayed) {
     spin(200);
     EXPECT_EQ(events.opened.size(), 1);
     EXPECT_EQ(events.errors.size(), 3);
+}
+
+// Entries that would make the engine listen: RTP on a UDP port (and the next, for RTCP), an
+// SRT listener, a TCP listener.
+struct ListenerEntries {
+    quint16 rtp = freePort();
+    quint16 srt = freePort();
+    quint16 tcp = freePort();
+    QByteArray lines() const {
+        return QString("rtp://127.0.0.1:%1\nsrt://127.0.0.1:%2?mode=listener\n"
+                       "tcp://127.0.0.1:%3?listen=1\n")
+            .arg(rtp)
+            .arg(srt)
+            .arg(tcp)
+            .toUtf8();
+    }
+    QList<quint16> openedPorts() const {
+        QList<quint16> opened;
+        for (quint16 port : listeningPorts())
+            if (port == rtp || port == rtp + 1 || port == srt || port == tcp)
+                opened << port;
+        return opened;
+    }
+};
+
+TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
+    QTemporaryDir dir;
+    QFile::copy(fixture("qcif.rm"), dir.path() + "/qcif.rm");
+    const ListenerEntries listeners;
+    writeFile(dir.path() + "/local.m3u",
+              "#EXTM3U\n" + listeners.lines() + fixture("qcif.rm").toUtf8() + "\n");
+    // From the web, a file of this computer is refused as well.
+    writeFile(dir.path() + "/web.m3u",
+              listeners.lines() + "file://" + fixture("qcif.rm").toUtf8() + "\nqcif.rm\n");
+    LocalWebServer web(dir.path());
+
+    struct Case {
+        QString source;
+        QString opens;
+        int refused;
+    };
+    const Case cases[] = {
+        {"file://" + dir.path() + "/local.m3u", fixture("qcif.rm"), 3},
+        {web.url("web.m3u"), web.url("qcif.rm"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        events.opened.clear();
+        events.errors.clear();
+        player.setSource(c.source);
+        ASSERT_TRUE(waitOpened(1));
+        EXPECT_EQ(events.opened[0].url, c.opens);
+        EXPECT_TRUE(listeners.openedPorts().isEmpty()) << listeners.openedPorts().size();
+        ASSERT_EQ(events.errors.size(), 1);
+        const QString text = events.errors[0].second;
+        EXPECT_TRUE(text.startsWith(
+            QString("リストの %1 個のクリップを開けません。最初のクリップ: rtp://127.0.0.1:%2\n"
+                    "rtp:// には対応していません")
+                .arg(c.refused)
+                .arg(listeners.rtp)))
+            << text.toStdString();
+        player.stop();
+        ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    }
+    spin(200);
+    EXPECT_TRUE(listeners.openedPorts().isEmpty());
+}
+
+TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {
+    QTemporaryDir dir;
+    QByteArray missing;
+    for (int n = 1; n <= 300; ++n)
+        missing +=
+            dir.path().toUtf8() + QString("/missing%1.rm\n").arg(n, 3, 10, QChar('0')).toUtf8();
+    writeFile(dir.path() + "/missing.m3u", "#EXTM3U\n" + missing);
+    writeFile(dir.path() + "/missing.ram", missing);
+    for (const QString list : {"missing.m3u", "missing.ram"}) {
+        SCOPED_TRACE(list.toStdString());
+        events.errors.clear();
+        player.setSource("file://" + dir.path() + "/" + list);
+        ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }, 20000));
+        spin(300);
+        ASSERT_EQ(events.errors.size(), 1);
+        EXPECT_TRUE(events.errors[0].second.startsWith(
+            "リストの 300 個のクリップを開けません。最初のクリップ: " + dir.path() +
+            "/missing001.rm\n"))
+            << events.errors[0].second.toStdString();
+        EXPECT_TRUE(events.errors[0].second.contains("No such file"))
+            << events.errors[0].second.toStdString();
+        EXPECT_EQ(player.getPlayState(), PlayerControl::Stopped);
+    }
+
+    // Failures apart from each other are told apart, each naming its own entry: the one
+    // before a clip that opens, and the one after it.
+    events.errors.clear();
+    const QString first = dir.path() + "/gone-before.rm";
+    const QString second = dir.path() + "/gone-after.rm";
+    writeFile(dir.path() + "/between.m3u",
+              (first + "\n" + fixture("folder/a1.rm") + "\n" + second + "\n").toUtf8());
+    player.setSource("file://" + dir.path() + "/between.m3u");
+    ASSERT_TRUE(waitOpened(1));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].second.startsWith("クリップを開けません: " + first + "\n"))
+        << events.errors[0].second.toStdString();
+    player.setPosition(1'800);
+    ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 2; }));
+    EXPECT_TRUE(events.errors[1].second.startsWith("クリップを開けません: " + second + "\n"))
+        << events.errors[1].second.toStdString();
+    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    spin(200);
+    EXPECT_EQ(events.errors.size(), 2);
 }
 
 int nonBlackPixels(const QImage& image) {
