@@ -4,19 +4,24 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches a .ram file from an http(s) URL: at most kRamFileLimit bytes (a longer answer is
-// cut off, not read on), within a time limit, following no redirect to another scheme.
+// cut off, not read on), following no redirect to another scheme, within two time limits:
+// the server may not stay silent for idleMs, and the whole list must be in within overallMs
+// (a server sending a byte now and then would hold it for ever otherwise).
 class RamFetch : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTimeoutMs = 15'000;
+    static constexpr int kIdleLimitMs = 15'000;
+    static constexpr int kOverallLimitMs = 30'000;
 
-    explicit RamFetch(QObject* parent = nullptr);
+    explicit RamFetch(QObject* parent = nullptr, int idleMs = kIdleLimitMs,
+                      int overallMs = kOverallLimitMs);
     ~RamFetch() override;
 
     // Starts fetching url, dropping any fetch under way; finished follows once.
@@ -35,4 +40,7 @@ private:
     QPointer<QNetworkReply> reply;
     QByteArray received;
     bool tooLarge = false;
+    bool tooSlow = false;
+    int idleMs;
+    QTimer overallTimer;
 };
