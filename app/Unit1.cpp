@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/AtomicFile.h"
+#include "app/BoxQueue.h"
 #include "app/ErrorGuard.h"
 #include "app/LabelText.h"
 #include "app/MessageBoxes.h"
@@ -29,7 +30,8 @@
 #include <QWindow>
 
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
-    : QMainWindow(parent), services(services) {
+    : QMainWindow(parent), boxQueue(std::make_unique<BoxQueue>(*services.boxes)),
+      services(services) {
     setWindowTitle(QStringLiteral("Pelmor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -58,6 +60,10 @@ PlayerControl& TForm1::player() const {
 
 bool TForm1::guarded(const std::function<void()>& handler) {
     return runGuarded(*services.boxes, this, handler);
+}
+
+bool TForm1::guardedPlayerEvent(const std::function<void()>& handler) {
+    return runGuarded(*boxQueue, this, handler);
 }
 
 void TForm1::FormCreate() {
@@ -157,15 +163,15 @@ void TForm1::createRealAudio1() {
     connect(RealAudio1, &PlayerControl::clipOpened, this,
             [this](const QString& name, const QString& url) {
                 trace(QStringLiteral("opened ") + url);
-                guarded([&] { RealAudio1ClipOpened(name, url); });
+                guardedPlayerEvent([&] { RealAudio1ClipOpened(name, url); });
             });
     connect(RealAudio1, &PlayerControl::clipClosed, this, [this] {
         trace(QStringLiteral("closed"));
-        guarded([this] { RealAudio1ClipClosed(); });
+        guardedPlayerEvent([this] { RealAudio1ClipClosed(); });
     });
     connect(RealAudio1, &PlayerControl::playStateChange, this, [this](int state) {
         trace(QStringLiteral("state %1").arg(state));
-        guarded([&] { RealAudio1PlayStateChange(state); });
+        guardedPlayerEvent([&] { RealAudio1PlayStateChange(state); });
     });
     connect(RealAudio1, &PlayerControl::lButtonDown, this, [this](int flags, int x, int y) {
         guarded([&] { RealAudio1LButtonDown(flags, x, y); });
@@ -177,7 +183,7 @@ void TForm1::createRealAudio1() {
             [this](int severity, int rma, int user, const QString& userString,
                    const QString& moreInfo, const QString& text) {
                 trace(QStringLiteral("error %1 ").arg(severity) + text);
-                guarded([&] {
+                guardedPlayerEvent([&] {
                     RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
                 });
             });
@@ -253,6 +259,7 @@ void TForm1::FormDestroy() {
     if (destroyed)
         return;
     destroyed = true;
+    boxQueue->close();
     emit exitBegins();
     guarded([this] {
         giveBackStartVolume();

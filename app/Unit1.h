@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class BoxQueue;
 class MessageBoxes;
 class Shell;
 class FolderListBox;
@@ -178,6 +179,10 @@ public:
 
     // Runs a handler inside the standard error box guard.
     bool guarded(const std::function<void()>& handler);
+    // The same for the player's events: their boxes wait their turn in the box queue.
+    bool guardedPlayerEvent(const std::function<void()>& handler);
+    // Boxes asked for while the player's events are handled, shown one at a time.
+    std::unique_ptr<BoxQueue> boxQueue;
     // Restores a minimized window and brings it to the front.
     void bringToFront();
 

@@ -1,6 +1,6 @@
 // The main window's transport commands and its reactions to the player's events.
+#include "app/BoxQueue.h"
 #include "app/LabelText.h"
-#include "app/MessageBoxes.h"
 #include "app/Unit1.h"
 #include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
@@ -160,10 +160,12 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
 
 void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
                                     const QString& errorString) {
-    // The close request comes first; the box is shown while it waits.
+    // The box waits its turn. A severe error asks the window to close when that has come,
+    // and the box is shown while the close waits.
+    std::function<void()> closeFirst;
     if (player().getLastErrorSeverity() < PlayerControl::General)
-        QTimer::singleShot(0, this, &TForm1::close);
-    services.boxes->inform(this, errorString, QStringLiteral("Error"));
+        closeFirst = [this] { QTimer::singleShot(0, this, &TForm1::close); };
+    boxQueue->inform(this, errorString, QStringLiteral("Error"), closeFirst);
 }
 
 void TForm1::Timer1Timer() {

@@ -3,8 +3,10 @@
 #include "app/MessageBoxes.h"
 
 #include <QStringList>
+#include <functional>
 
-// Message boxes that answer at once and remember what they were asked.
+// Message boxes that answer at once and remember what they were asked. whileOpen, when
+// set, runs while an error or notice box is open, as the events a real box lets through.
 class FakeBoxes : public MessageBoxes {
 public:
     bool confirm(QWidget*, const QString& text, const QString& caption) override {
@@ -12,12 +14,24 @@ public:
         return answer;
     }
     void error(QWidget*, const QString& text, const QString& caption) override {
-        shown << "error|" + caption + "|" + text;
+        open("error|" + caption + "|" + text);
     }
     void inform(QWidget*, const QString& text, const QString& caption) override {
-        shown << "inform|" + caption + "|" + text;
+        open("inform|" + caption + "|" + text);
     }
 
     bool answer = true;
     QStringList shown;
+    std::function<void()> whileOpen;
+    int openNow = 0;
+    int mostOpenAtOnce = 0;
+
+private:
+    void open(const QString& box) {
+        shown << box;
+        mostOpenAtOnce = std::max(mostOpenAtOnce, ++openNow);
+        if (whileOpen)
+            whileOpen();
+        --openNow;
+    }
 };

@@ -83,6 +83,23 @@ quint16 freePort() {
     return probe.localPort();
 }
 
+QByteArray ListenerUrls::lines() const {
+    return QString("rtp://127.0.0.1:%1\nsrt://127.0.0.1:%2?mode=listener\n"
+                   "tcp://127.0.0.1:%3?listen=1\n")
+        .arg(rtp)
+        .arg(srt)
+        .arg(tcp)
+        .toUtf8();
+}
+
+QList<quint16> ListenerUrls::listening() const {
+    QList<quint16> found;
+    for (quint16 port : listeningPorts())
+        if (port == rtp || port == rtp + 1 || port == srt || port == tcp)
+            found << port;
+    return found;
+}
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -38,6 +38,17 @@ QList<quint16> listeningPorts();
 // A port nothing is bound to right now.
 quint16 freePort();
 
+// Playlist lines that would make an engine listen, on ports nothing uses: RTP on a UDP port
+// (and the next, for RTCP), an SRT listener, a TCP listener.
+struct ListenerUrls {
+    quint16 rtp = freePort();
+    quint16 srt = freePort();
+    quint16 tcp = freePort();
+    QByteArray lines() const;
+    // Those of the ports something listens on now.
+    QList<quint16> listening() const;
+};
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 

@@ -351,33 +351,10 @@ TEST_F(MpvPlayerTest, RamFilesFromTheWebAreFetchedAndPlayed) {
     EXPECT_EQ(events.errors.size(), 3);
 }
 
-// Entries that would make the engine listen: RTP on a UDP port (and the next, for RTCP), an
-// SRT listener, a TCP listener.
-struct ListenerEntries {
-    quint16 rtp = freePort();
-    quint16 srt = freePort();
-    quint16 tcp = freePort();
-    QByteArray lines() const {
-        return QString("rtp://127.0.0.1:%1\nsrt://127.0.0.1:%2?mode=listener\n"
-                       "tcp://127.0.0.1:%3?listen=1\n")
-            .arg(rtp)
-            .arg(srt)
-            .arg(tcp)
-            .toUtf8();
-    }
-    QList<quint16> openedPorts() const {
-        QList<quint16> opened;
-        for (quint16 port : listeningPorts())
-            if (port == rtp || port == rtp + 1 || port == srt || port == tcp)
-                opened << port;
-        return opened;
-    }
-};
-
 TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
     QTemporaryDir dir;
     QFile::copy(fixture("qcif.rm"), dir.path() + "/qcif.rm");
-    const ListenerEntries listeners;
+    const ListenerUrls listeners;
     writeFile(dir.path() + "/local.m3u",
               "#EXTM3U\n" + listeners.lines() + fixture("qcif.rm").toUtf8() + "\n");
     // From the web, a file of this computer is refused as well.
@@ -401,7 +378,7 @@ TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
         player.setSource(c.source);
         ASSERT_TRUE(waitOpened(1));
         EXPECT_EQ(events.opened[0].url, c.opens);
-        EXPECT_TRUE(listeners.openedPorts().isEmpty()) << listeners.openedPorts().size();
+        EXPECT_TRUE(listeners.listening().isEmpty()) << listeners.listening().size();
         ASSERT_EQ(events.errors.size(), 1);
         const QString text = events.errors[0].second;
         EXPECT_TRUE(text.startsWith(
@@ -414,7 +391,7 @@ TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
         ASSERT_TRUE(waitState(PlayerControl::Stopped));
     }
     spin(200);
-    EXPECT_TRUE(listeners.openedPorts().isEmpty());
+    EXPECT_TRUE(listeners.listening().isEmpty());
 }
 
 TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {

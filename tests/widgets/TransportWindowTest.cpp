@@ -176,14 +176,57 @@ TEST_F(Transport, PlayStatesSetTheButtons) {
 TEST_F(Transport, PlayerErrorsAreShownAndSevereOnesCloseTheWindow) {
     form->show();
     player->fail(PlayerControl::General, "ファイルが見つかりません");
+    // Never from inside the player's event: the box waits for the top of the event loop.
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxes.shown, QStringList{"inform|Error|ファイルが見つかりません"});
     spin(50);
     EXPECT_TRUE(form->isVisible());
 
+    // The close is asked for when the box's turn comes, and the box is still shown.
+    bool closedBeforeTheBox = false;
+    boxes.whileOpen = [&] { closedBeforeTheBox = !form->isVisible(); };
     player->fail(PlayerControl::Critical, "engine died");
-    spin(50);
-    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+    EXPECT_EQ(boxes.shown.last(), "inform|Error|engine died");
+    EXPECT_FALSE(closedBeforeTheBox);
     EXPECT_TRUE(QFile::exists(iniPath())); // the orderly close saves
+}
+
+TEST_F(Transport, BoxesShowOneAtATimeWhileThePlayerEventsGoOn) {
+    form->show();
+    // While the first box is open, the player fails again and a clip opens and closes.
+    boxes.whileOpen = [&] {
+        boxes.whileOpen = nullptr;
+        player->fail(PlayerControl::General, "second");
+        player->fail(PlayerControl::General, "third");
+        openClip(folder + "a2.rm", 176, 144, "Second");
+        spin(50);
+    };
+    player->fail(PlayerControl::General, "first");
+    ASSERT_TRUE(waitUntil([&] { return boxes.shown.size() == 3; }));
+    EXPECT_EQ(boxes.shown,
+              (QStringList{"inform|Error|first", "inform|Error|second", "inform|Error|third"}));
+    EXPECT_EQ(boxes.mostOpenAtOnce, 1);
+    // The clip was handled while the first box was open.
+    EXPECT_EQ(form->CurFile, "a2.rm");
+    EXPECT_EQ(form->Label2->text(), "Second　 （a2.rm）");
+
+    // The standard box of a player event's handler that fails waits its turn too.
+    boxes.shown.clear();
+    form->guardedPlayerEvent([] { throw PelmorError("壊れています"); });
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|壊れています."});
+}
+
+TEST_F(Transport, ABoxAskedForBeforeTheWindowIsOnScreenWaitsForIt) {
+    player->fail(PlayerControl::General, "at start");
+    spin(100);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.shown, QStringList{"inform|Error|at start"});
 }
 
 TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
