@@ -177,7 +177,7 @@ TEST_F(ErrorBoxesE2E, RepeatAllGoesOnBehindAnOpenBox) {
 
 TEST_F(ErrorBoxesE2E, AStartUpArgumentThatFailsAtOnceHasItsBoxOverTheWindow) {
     const QTemporaryDir dir = mediaFolder();
-    for (const QString argument : {dir.path(), QString("gopher://example.com/a.rm")}) {
+    for (const QString& argument : {dir.path(), QString("gopher://example.com/a.rm")}) {
         SCOPED_TRACE(argument.toStdString());
         startWith({argument});
         QStringList boxes;
