@@ -389,8 +389,9 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
     case IdleProperty:
         if (flag)
             askDeviceListOnce();
-        // The engine sits idle with nothing left to start: forget what was expected.
-        if (flag && loadReplies.isEmpty() && !flags.starting && !flags.open) {
+        // The engine sits idle with nothing left to start: forget what was expected. It tells
+        // of the idling it did before the load only after the load's replies, sometimes.
+        if (flag && startedSinceLoad && loadReplies.isEmpty() && !flags.starting && !flags.open) {
             queuedEntries.clear();
             flags.queued = false;
         }
@@ -535,6 +536,7 @@ bool MpvPlayer::handleStartFile(qint64 entryId) {
         surface->startClip();
     const QueuedEntry entry = queuedEntries.take(entryId);
     startingEntry = entryId;
+    startedSinceLoad = true;
     startingLocation = entry.location;
     startingOrigin = entry.origin;
     flags.queued = hasQueuedLoads() || !queuedEntries.isEmpty();
@@ -818,6 +820,7 @@ void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin)
 // What the last list left to tell is told before anything of the next.
 void MpvPlayer::forgetLoads() {
     ++loadGeneration;
+    startedSinceLoad = false;
     queuedEntries.clear();
     flags.queued = false;
     reportFailuresLater();

@@ -145,6 +145,7 @@ private:
     // What the engine reported.
     EngineFlags flags;
     quint64 loadGeneration = 0;               // a new load or a stop forgets older ones
+    bool startedSinceLoad = false;            // the engine has started an entry since then
     QList<PendingLoad> loadReplies;           // loadfile commands not yet answered, in order
     QHash<qint64, QueuedEntry> queuedEntries; // by playlist entry id
     int seekRepliesPending = 0;
