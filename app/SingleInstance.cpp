@@ -31,8 +31,9 @@ SingleInstance::~SingleInstance() {
         ::close(claim_.lockFd);
 }
 
-SingleInstance::Role SingleInstance::claim(const QByteArray& firstArgument) {
-    claim_ = instance::claim(firstArgument.toStdString());
+SingleInstance::Role SingleInstance::claim(const QByteArray& firstArgument,
+                                           const QByteArray& startupId) {
+    claim_ = instance::claim(firstArgument.toStdString(), startupId.toStdString());
     return claim_.role;
 }
 
@@ -90,16 +91,20 @@ void SingleInstance::receive(QLocalSocket* socket, Peer& peer) {
     QMetaObject::invokeMethod(
         this,
         [this, alive = QPointer<QLocalSocket>(socket),
-         text = QByteArray::fromStdString(parsed.text)] { handle(alive, text); },
+         text = QByteArray::fromStdString(parsed.text),
+         startupId = QByteArray::fromStdString(parsed.startupId)] {
+            handle(alive, text, startupId);
+        },
         Qt::QueuedConnection);
 }
 
 // Further hand-overs are served inside a nested loop of a slot; the pointer guard keeps us
 // off a socket deleted meanwhile (its sender gone, or listening stopped).
-void SingleInstance::handle(const QPointer<QLocalSocket>& socket, const QByteArray& text) {
+void SingleInstance::handle(const QPointer<QLocalSocket>& socket, const QByteArray& text,
+                            const QByteArray& startupId) {
     if (!socket)
         return;
-    emit textReceived(text);
+    emit textReceived(text, startupId);
     if (!socket)
         return;
     socket->write(&kAcknowledgement, 1);

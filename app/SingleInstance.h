@@ -20,8 +20,9 @@ public:
     // Decides before any window exists: Primary (this process holds the lock, or there is no
     // lock to hold; then call listen() once the QApplication exists), HandedOver (the text
     // reached the running instance and it has finished handling it), Dropped (nothing to talk
-    // to). Call once.
-    Role claim(const QByteArray& firstArgument);
+    // to). startupId is the launcher's startup notification id, handed over with the text.
+    // Call once.
+    Role claim(const QByteArray& firstArgument, const QByteArray& startupId = {});
     // Starts taking hand-overs on the event loop; false when this process holds no lock.
     bool listen();
     // Takes no more hand-overs (the program is ending) but keeps the lock, so a second start
@@ -29,15 +30,17 @@ public:
     void stopListening();
 
 signals:
-    // Emitted from the event loop for each hand-over; the sender waits until every slot
-    // connected to it has returned (so connect with Qt::DirectConnection).
-    void textReceived(const QByteArray& text);
+    // Emitted from the event loop for each hand-over, with the sender's startup notification
+    // id (empty without one); the sender waits until every slot connected to it has returned
+    // (so connect with Qt::DirectConnection).
+    void textReceived(const QByteArray& text, const QByteArray& startupId);
 
 private:
     struct Peer;
     void acceptConnections();
     void receive(QLocalSocket* socket, Peer& peer);
-    void handle(const QPointer<QLocalSocket>& socket, const QByteArray& text);
+    void handle(const QPointer<QLocalSocket>& socket, const QByteArray& text,
+                const QByteArray& startupId);
 
     instance::Claim claim_;
     QLocalServer* server_ = nullptr;

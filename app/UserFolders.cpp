@@ -14,7 +14,7 @@ bool isWritableFolder(const QString& folder) {
 }
 
 bool keepsFilesBesideProgram(const QString& exeDir) {
-    return installedDataDir(exeDir).isEmpty() && isWritableFolder(exeDir);
+    return !isInstalledProgram(exeDir) && isWritableFolder(exeDir);
 }
 
 QString defaultCaptureFolder(const QString& exeDir) {

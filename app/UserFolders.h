@@ -6,7 +6,8 @@
 bool isWritableFolder(const QString& folder);
 
 // Whether files Pelmor writes for the user (Pelmor.ini, captures) belong beside the program:
-// its folder is writable and no installed program's, which every user shares.
+// it is no program installed under a prefix (whose folder every user shares, writable or
+// not, as for root) and its folder is writable.
 bool keepsFilesBesideProgram(const QString& exeDir);
 
 // Where captures go while CapStr is empty: ExeDir when files belong there, else the user's

@@ -3,9 +3,12 @@
 #include "app/QtJapanese.h"
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
+#include "app/StartupNotice.h"
 #include "app/Trace.h"
 #include "app/Unit1.h"
 #include "app/launch/CommandLine.h"
+#include "app/launch/ProgramLayout.h"
+#include "app/launch/TypedName.h"
 #include "desktop/MediaControls.h"
 #include "desktop/SessionScreenKeeper.h"
 #include "playback/FileNameCodec.h"
@@ -15,15 +18,22 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <clocale>
 
 namespace {
 
-// The folder of the pelmor command that started this program, or this program's own.
+// The folder of the pelmor command that started this program, or that would have: a player
+// started another way finds the same help and settings.
 QString programFolder() {
     const QString command = qEnvironmentVariable("PELMOR_EXE_DIR");
     qunsetenv("PELMOR_EXE_DIR");
-    return command.isEmpty() ? QApplication::applicationDirPath() : command;
+    if (!command.isEmpty())
+        return command;
+    const std::string folder = layout::commandFolderOf(
+        QFile::encodeName(QApplication::applicationFilePath()).toStdString());
+    return folder.empty() ? QApplication::applicationDirPath()
+                          : QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
 } // namespace
@@ -33,10 +43,17 @@ int main(int argc, char** argv) {
     if (request.kind != StartRequest::Kind::Run)
         return answerWithoutRunning(request);
     // Decided before any window exists: a second start hands its argument over and ends.
-    const QByteArray argument = QByteArray::fromStdString(request.argument);
+    const QByteArray argument =
+        QByteArray::fromStdString(absoluteArgument(request.argument, typingFolder()));
     SingleInstance instance;
-    if (instance.claim(argument) != SingleInstance::Role::Primary)
+    switch (instance.claim(argument, qgetenv("DESKTOP_STARTUP_ID"))) {
+    case SingleInstance::Role::HandedOver:
         return 0;
+    case SingleInstance::Role::Dropped:
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
 
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
@@ -68,7 +85,12 @@ int main(int argc, char** argv) {
     // The sender waits until the handler has returned, question included.
     QObject::connect(
         &instance, &SingleInstance::textReceived, &form,
-        [&form](const QByteArray& text) { form.guarded([&] { form.WMCopyData(text); }); },
+        [&form](const QByteArray& text, const QByteArray& startupId) {
+            form.guarded([&] { form.WMCopyData(text); });
+            // The launcher's feedback ends once the window came up for the file (or an error
+            // box did).
+            endStartupNotice(startupId, form);
+        },
         Qt::DirectConnection);
     QObject::connect(&form, &TForm1::exitBegins, &instance, &SingleInstance::stopListening);
     // Only now can a hand-over reach the window that handles it.

@@ -63,10 +63,23 @@ QString ownIconResource(int index) {
     }
 }
 
+// The program's picture for documents shown with one of its icon names.
+QString documentIconResource(const QString& iconName) {
+    return ownIconResource(iconName == QStringLiteral("pelmor-realmedia") ? 1 : 2);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray resourceBytes(const QString& name) {
     ensureResources();
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(name);
+}
+
+QString applicationsFolder(const QString& dataDir) {
+    return dataDir + QStringLiteral("/applications/");
 }
 
 // A picture file scaled to the icon size as PNG; empty when it is no readable picture.
@@ -135,32 +148,39 @@ QString DesktopClassesRoot::findInstalledEntry(const QStringList& dataDirs,
     for (const QString& dir : dataDirs) {
         if (!QDir::isAbsolutePath(dir))
             continue;
-        const QString entry =
-            dir + QStringLiteral("/applications/") + QString::fromLatin1(pelmorDesktopId);
+        const QString entry = applicationsFolder(dir) + QString::fromLatin1(pelmorDesktopId);
         const std::optional<QString> text = readText(entry);
-        // One the association buttons wrote starts the program too, but is no installed one.
-        if (!text || text->isEmpty() || isWrittenDesktopEntry(*text))
+        // One the association buttons wrote is no installed one, and goes when they run.
+        if (text && (text->isEmpty() || isWrittenDesktopEntry(*text)))
             continue;
-        const QFileInfo started(desktopExecProgram(parseDesktopEntry(*text).exec));
-        if (started.exists() && started.canonicalFilePath() == program.canonicalFilePath())
-            return QDir::cleanPath(entry);
+        // The first other one is what the desktop shows and starts, whichever program it is.
+        if (!text)
+            return QString();
+        QString started = desktopExecProgram(parseDesktopEntry(*text).exec);
+        if (!started.contains(u'/'))
+            started = QStandardPaths::findExecutable(started);
+        const QFileInfo startedInfo(started);
+        return !started.isEmpty() && startedInfo.exists() &&
+                       startedInfo.canonicalFilePath() == program.canonicalFilePath()
+                   ? QDir::cleanPath(entry)
+                   : QString();
     }
     return QString();
 }
 
 QString DesktopClassesRoot::desktopEntryPath() const {
-    return dataHome + QStringLiteral("/applications/") + QString::fromLatin1(pelmorDesktopId);
+    return applicationsFolder(dataHome) + QString::fromLatin1(writtenDesktopId);
 }
 
 QString DesktopClassesRoot::mimeAppsPath() const {
     return configHome + QStringLiteral("/mimeapps.list");
 }
 
-QString DesktopClassesRoot::mimeIconPath(const QString& mimeType, bool scalable) const {
+QString DesktopClassesRoot::iconPath(const QString& iconName, bool scalable) const {
     const QString size = QString::number(iconPixels);
     const QString folder = scalable ? QStringLiteral("scalable") : size + u'x' + size;
     return dataHome + QStringLiteral("/icons/hicolor/") + folder + QStringLiteral("/mimetypes/") +
-           mimeIconName(mimeType) + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
+           iconName + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
 std::unique_ptr<ClassesKey> DesktopClassesRoot::createKey(const QString& path) {
@@ -184,6 +204,10 @@ bool DesktopClassesRoot::pointExtension(const QString& extension, const QString&
     const QStringList mimeTypes = mimeTypesOfExtension(extension);
     if (mimeTypes.isEmpty() || typeName.isEmpty())
         return false;
+    // An earlier version's entry under the installed entry's name hides that one.
+    if (!removeIfWrittenEntry(applicationsFolder(dataHome) + QString::fromLatin1(pelmorDesktopId)))
+        return false;
+    QString defaultEntry = QString::fromLatin1(pelmorDesktopId);
     if (installedEntry.isEmpty()) {
         const QString package = xplMimePackageText();
         if (mimeTypes.contains(QString::fromLatin1(xplMimeType)) &&
@@ -192,14 +216,14 @@ bool DesktopClassesRoot::pointExtension(const QString& extension, const QString&
             return false;
         if (!updateDesktopEntry(mimeTypes, QString()))
             return false;
-    } else if (!removeWrittenEntry()) {
+        defaultEntry = QString::fromLatin1(writtenDesktopId);
+    } else if (!removeIfWrittenEntry(desktopEntryPath())) {
         return false;
     }
     const std::optional<QString> mimeApps = readText(mimeAppsPath());
     if (!mimeApps)
         return false;
-    const QString edited =
-        mimeAppsWithDefault(*mimeApps, mimeTypes, QString::fromLatin1(pelmorDesktopId));
+    const QString edited = mimeAppsWithDefault(*mimeApps, mimeTypes, defaultEntry);
     if (!writeFile(mimeAppsPath(), edited.toUtf8()))
         return false;
     for (const QString& mimeType : mimeTypes)
@@ -215,20 +239,25 @@ bool DesktopClassesRoot::setOpenCommand(const QString& command) {
 }
 
 bool DesktopClassesRoot::setTypeIcon(const QString& typeName, const QString& icon) {
-    for (const QString& mimeType : typeMimeTypes.value(typeName))
-        if (!installIcon(mimeType, icon))
+    QStringList iconNames;
+    for (const QString& mimeType : typeMimeTypes.value(typeName)) {
+        if (!removeMimeNamedIcon(mimeType))
+            return false;
+        if (!iconNames.contains(documentIconName(mimeType)))
+            iconNames << documentIconName(mimeType);
+    }
+    for (const QString& iconName : iconNames)
+        if (!installIcon(iconName, icon))
             return false;
     return true;
 }
 
-bool DesktopClassesRoot::removeWrittenEntry() {
-    // The user's entry of the same name would hide the installed one from the menu; only
-    // one these buttons wrote is theirs to remove.
-    const std::optional<QString> existing = readText(desktopEntryPath());
+bool DesktopClassesRoot::removeIfWrittenEntry(const QString& path) {
+    // Only an entry these buttons wrote is theirs to remove; the user's own stays.
+    const std::optional<QString> existing = readText(path);
     if (!existing)
         return false;
-    return existing->isEmpty() || !isWrittenDesktopEntry(*existing) ||
-           QFile::remove(desktopEntryPath());
+    return existing->isEmpty() || !isWrittenDesktopEntry(*existing) || QFile::remove(path);
 }
 
 bool DesktopClassesRoot::updateDesktopEntry(const QStringList& newMimeTypes, const QString& exec) {
@@ -247,22 +276,39 @@ bool DesktopClassesRoot::updateDesktopEntry(const QStringList& newMimeTypes, con
            writeFile(desktopEntryPath(), desktopEntryText(state).toUtf8());
 }
 
-bool DesktopClassesRoot::installIcon(const QString& mimeType, const QString& icon) {
-    // One picture per MIME type: the executable's own as SVG, a custom one as PNG, or none
-    // (the theme's default) when the custom file is missing or no picture.
-    const QString scalable = mimeIconPath(mimeType, true);
-    const QString fixed = mimeIconPath(mimeType, false);
+bool DesktopClassesRoot::installIcon(const QString& iconName, const QString& icon) {
+    // One picture per icon name in the user's theme: a custom one as PNG, else the program's
+    // own as SVG, which an installed program's theme has already.
+    const QString scalable = iconPath(iconName, true);
+    const QString fixed = iconPath(iconName, false);
     const qsizetype comma = icon.lastIndexOf(u',');
     bool isNumber = false;
     const int index = comma < 0 ? -1 : icon.mid(comma + 1).toInt(&isNumber);
-    if (comma >= 0 && isNumber && icon.left(comma) == exePath) {
-        const QByteArray svg = resourceBytes(ownIconResource(index));
-        return !svg.isEmpty() && writeFile(scalable, svg) && removeIfPresent(fixed);
-    }
-    const QByteArray png = pngIcon(icon);
-    if (png.isEmpty())
-        return removeIfPresent(scalable) && removeIfPresent(fixed);
-    return writeFile(fixed, png) && removeIfPresent(scalable);
+    const bool own = comma >= 0 && isNumber && icon.left(comma) == exePath;
+    const QByteArray png = own ? QByteArray() : pngIcon(icon);
+    if (!png.isEmpty())
+        return writeFile(fixed, png) && removeIfPresent(scalable);
+    // A custom file that is missing or no picture leaves the program's own.
+    if (!removeIfPresent(fixed))
+        return false;
+    if (!installedEntry.isEmpty())
+        return removeIfPresent(scalable);
+    const QByteArray svg =
+        resourceBytes(own ? ownIconResource(index) : documentIconResource(iconName));
+    return !svg.isEmpty() && writeFile(scalable, svg);
+}
+
+bool DesktopClassesRoot::removeMimeNamedIcon(const QString& mimeType) {
+    // Earlier versions put the program's pictures under the MIME type's own name, which
+    // changed the icon of every such file; a picture of someone else's stays.
+    const QString path = dataHome + QStringLiteral("/icons/hicolor/scalable/mimetypes/") +
+                         mimeIconName(mimeType) + QStringLiteral(".svg");
+    if (!QFileInfo::exists(path))
+        return true;
+    const QByteArray bytes = fileBytes(path);
+    return (bytes != resourceBytes(ownIconResource(1)) &&
+            bytes != resourceBytes(ownIconResource(2))) ||
+           QFile::remove(path);
 }
 
 void DesktopClassesRoot::notifyAssociationsChanged() {

@@ -1,6 +1,7 @@
 #include "dialogs/Unit3.h"
 
 #include "app/DialogFrame.h"
+#include "app/InstallLayout.h"
 #include "app/PathText.h"
 #include "app/UiFont.h"
 #include "dialogs/Associations.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -84,7 +84,8 @@ TForm3::TForm3(SettingsDialogContext context, QWidget* owner)
     useDialogFrame(*this);
     setFixedSize(343, 293);
     setFont(uiFont(9));
-    exePath = QCoreApplication::applicationFilePath();
+    // The desktop starts the pelmor command, as the user does, never the player behind it.
+    exePath = commandPath(this->context.exeDir);
     createClassesRoot = [this]() -> std::unique_ptr<ClassesRoot> {
         return std::make_unique<DesktopClassesRoot>(DesktopClassesRoot::forUser(exePath));
     };

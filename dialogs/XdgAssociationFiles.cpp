@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -41,19 +42,29 @@ QString defaultLine(const QString& mimeType, const QStringList& fallbacks,
     return line;
 }
 
-// One argument of the command, quoted for an Exec line and escaped for the file.
-QString quotedExecArgument(const QString& argument) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        quoted += c;
-        if (c == u'%')
-            quoted += u'%';
-    }
-    quoted += u'"';
-    // Exec is a string value, so its backslashes are escaped once more in the file.
-    return quoted.replace(u'\\', QStringLiteral("\\\\"));
+bool isReservedInExec(QChar c) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#`()");
+    return reserved.contains(c);
+}
+
+// The entry the buttons write; earlier versions wrote it without the startup lines.
+QString entryText(const DesktopEntryState& state, bool withStartupLines) {
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Pelmor\n"
+                                  "Comment=RealMedia and MP3 player\n"
+                                  "Icon=pelmor\n");
+    // Until an open command is written the entry names no program, as the types do not.
+    if (!state.exec.isEmpty())
+        text += QStringLiteral("Exec=") + state.exec + u'\n';
+    text += QStringLiteral("Terminal=false\n"
+                           "NoDisplay=true\n");
+    if (withStartupLines)
+        text += QStringLiteral("StartupNotify=true\nStartupWMClass=") +
+                QString::fromLatin1(pelmorWindowClass) + u'\n';
+    if (!state.mimeTypes.isEmpty())
+        text += QStringLiteral("MimeType=") + state.mimeTypes.join(u';') + QStringLiteral(";\n");
+    return text;
 }
 
 std::optional<QStringList> splitCommand(const QString& command) {
@@ -110,6 +121,32 @@ QString mimeIconName(const QString& mimeType) {
     return name.replace(u'/', u'-');
 }
 
+QString documentIconName(const QString& mimeType) {
+    static const QStringList realMedia{"application/vnd.rn-realmedia", "application/ram",
+                                       "audio/vnd.rn-realaudio"};
+    return realMedia.contains(mimeType) ? QStringLiteral("pelmor-realmedia")
+                                        : QStringLiteral("pelmor-mp3");
+}
+
+QString desktopExecArgument(const QString& argument) {
+    QString value;
+    const bool quoted =
+        argument.isEmpty() || std::any_of(argument.begin(), argument.end(), isReservedInExec);
+    if (quoted)
+        value += u'"';
+    for (const QChar c : argument) {
+        if (quoted && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+            value += u'\\';
+        value += c;
+        if (c == u'%')
+            value += u'%';
+    }
+    if (quoted)
+        value += u'"';
+    // Exec is a string value, so its backslashes are escaped once more in the file.
+    return value.replace(u'\\', QStringLiteral("\\\\"));
+}
+
 std::optional<QString> desktopExecFromCommand(const QString& command) {
     for (const QChar c : command)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -119,8 +156,8 @@ std::optional<QString> desktopExecFromCommand(const QString& command) {
         return std::nullopt;
     QStringList exec;
     for (const QString& argument : *arguments)
-        exec << (argument == QStringLiteral("%1") ? QStringLiteral("%f")
-                                                  : quotedExecArgument(argument));
+        exec << (argument == QStringLiteral("%1") ? QStringLiteral("%U")
+                                                  : desktopExecArgument(argument));
     return exec.join(u' ');
 }
 
@@ -144,23 +181,12 @@ DesktopEntryState parseDesktopEntry(const QString& text) {
 }
 
 QString desktopEntryText(const DesktopEntryState& state) {
-    QString text = QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Pelmor\n"
-                                  "Comment=RealMedia and MP3 player\n"
-                                  "Icon=pelmor\n");
-    // Until an open command is written the entry names no program, as the types do not.
-    if (!state.exec.isEmpty())
-        text += QStringLiteral("Exec=") + state.exec + u'\n';
-    text += QStringLiteral("Terminal=false\n"
-                           "NoDisplay=true\n");
-    if (!state.mimeTypes.isEmpty())
-        text += QStringLiteral("MimeType=") + state.mimeTypes.join(u';') + QStringLiteral(";\n");
-    return text;
+    return entryText(state, true);
 }
 
 bool isWrittenDesktopEntry(const QString& text) {
-    return desktopEntryText(parseDesktopEntry(text)) == text;
+    const DesktopEntryState state = parseDesktopEntry(text);
+    return text == entryText(state, true) || text == entryText(state, false);
 }
 
 QString desktopExecProgram(const QString& exec) {
@@ -168,7 +194,7 @@ QString desktopExecProgram(const QString& exec) {
     QString value = exec.trimmed();
     value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
     if (!value.startsWith(u'"'))
-        return value.section(u' ', 0, 0);
+        return value.section(u' ', 0, 0).replace(QStringLiteral("%%"), QStringLiteral("%"));
     QString program;
     for (qsizetype i = 1; i < value.size(); ++i) {
         if (value[i] == u'"')

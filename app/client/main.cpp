@@ -3,6 +3,8 @@
 // program, passing it the instance lock it has taken.
 #include "app/launch/CommandLine.h"
 #include "app/launch/InstanceClaim.h"
+#include "app/launch/ProgramLayout.h"
+#include "app/launch/TypedName.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +26,11 @@ std::string ownFolder() {
     return own.substr(0, own.rfind('/') + 1);
 }
 
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -31,22 +38,25 @@ int main(int argc, char** argv) {
     if (request.kind != StartRequest::Kind::Run)
         return answerWithoutRunning(request);
 
-    const instance::Claim claim = instance::claim(request.argument);
-    if (claim.role != instance::Role::Primary)
+    // The running window has another folder: it is given the file where it was typed.
+    const std::string argument = absoluteArgument(request.argument, typingFolder());
+    const instance::Claim claim = instance::claim(argument, environmentValue("DESKTOP_STARTUP_ID"));
+    if (claim.role == instance::Role::HandedOver)
         return 0;
+    if (claim.role == instance::Role::Dropped)
+        return 1;
 
     const std::string folder = ownFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "pelmor: cannot find its own folder: %s\n", std::strerror(errno));
         return 1;
     }
-    // An installed command first; else the one of a build tree.
-    std::string player = folder + PELMOR_INSTALLED_PLAYER;
-    if (::access(player.c_str(), X_OK) != 0)
-        player = folder + PELMOR_BUILT_PLAYER;
+    const std::string player = layout::playerOf(folder);
     // The program's folder stays this one: settings, help and captures are found from here.
     instance::passOn(claim);
     ::setenv("PELMOR_EXE_DIR", folder.c_str(), 1);
+    // The player reads the same command line; a relative name means the same file there, as
+    // the folder stays this one.
     argv[0] = const_cast<char*>(player.c_str());
     ::execv(player.c_str(), argv);
     std::fprintf(stderr, "pelmor: cannot start %s: %s\n", player.c_str(), std::strerror(errno));

@@ -10,9 +10,9 @@ constexpr char kUsage[] =
     "Plays a RealMedia or MP3 file, a playlist or an http stream. When Pelmor already runs,\n"
     "the file plays in its window; without a file the window comes to the front.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         take the next argument as the file, even when it starts with \"--\"\n";
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "  --             take the next argument as the file, even when it starts with \"--\"\n";
 
 } // namespace
 
@@ -22,9 +22,9 @@ StartRequest parseCommandLine(int argc, const char* const* argv) {
     const std::string_view first = argv[1];
     if (first == "--")
         return {StartRequest::Kind::Run, argc > 2 ? argv[2] : ""};
-    if (first == "--help")
+    if (first == "--help" || first == "-h")
         return {StartRequest::Kind::Usage, {}};
-    if (first == "--version")
+    if (first == "--version" || first == "-V")
         return {StartRequest::Kind::Version, {}};
     if (first.starts_with("--"))
         return {StartRequest::Kind::UnknownOption, std::string(first)};

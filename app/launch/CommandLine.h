@@ -11,9 +11,10 @@ struct StartRequest {
     std::string argument;
 };
 
-// Only the first argument counts, as it always has. "--help" and "--version" ask for a
-// text; any other argument starting with "--" is an option we do not know, except "--"
-// itself, after which the next argument is the file even when it starts with "--".
+// Only the first argument counts, as it always has. "--help" and "--version" (or their short
+// forms "-h" and "-V") ask for a text; any other argument starting with "--" is an option we do not
+// know, except "--" itself, after which the next argument is the file even when it starts with
+// "--".
 StartRequest parseCommandLine(int argc, const char* const* argv);
 
 // Prints what a request other than Run asks for (usage or version on standard output, an

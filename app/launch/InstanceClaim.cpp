@@ -124,7 +124,7 @@ bool peerIsSameUser(int fd) {
            length == sizeof credentials && credentials.uid == ::getuid();
 }
 
-Claim claim(const std::string& firstArgument) {
+Claim claim(const std::string& firstArgument, const std::string& startupId) {
     Claim result;
     // Whatever else comes of it, a lock that is not held is not kept open.
     const auto ending = [&result](Role role) {
@@ -151,7 +151,10 @@ Claim claim(const std::string& firstArgument) {
         warn("cannot open the instance lock", errno);
         return result;
     }
-    const std::string block = handover::encodeBlock(firstArgument);
+    // A startup id that cannot be carried costs only the launcher's feedback, not the file.
+    std::string block = handover::encodeBlock(firstArgument, startupId);
+    if (block.empty())
+        block = handover::encodeBlock(firstArgument);
     auto deadline = std::chrono::steady_clock::now() + kReachWindow;
     int lostConnections = 0;
     for (;;) {
@@ -171,15 +174,22 @@ Claim claim(const std::string& firstArgument) {
         case Delivery::Acknowledged:
             return ending(Role::HandedOver);
         case Delivery::Lost:
-            if (++lostConnections >= kMaxLostConnections)
+            if (++lostConnections >= kMaxLostConnections) {
+                warn("the running Pelmor closed the hand-over before handling it; nothing was "
+                     "opened");
                 return ending(Role::Dropped);
+            }
             deadline = std::chrono::steady_clock::now() + kReachWindow;
             break;
         case Delivery::Unreachable:
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const std::string what = "the instance lock " + lockPath(result.folder) +
+                                     " is held, but no Pelmor answers; nothing was opened";
+            warn(what.c_str());
             return ending(Role::Dropped);
+        }
         std::this_thread::sleep_for(kRetryPause);
     }
 }

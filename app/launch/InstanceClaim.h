@@ -12,7 +12,7 @@ namespace instance {
 enum class Role {
     Primary,    // this process holds the lock (or there is no lock to hold) and runs
     HandedOver, // the text reached the running instance, which has finished handling it
-    Dropped,    // nothing to talk to
+    Dropped,    // nothing was handed over, and why is said on standard error
 };
 
 struct Claim {
@@ -21,10 +21,11 @@ struct Claim {
     int lockFd = -1;    // the lock file, open and held; -1 when this process holds no lock
 };
 
-// Takes the lock, or hands firstArgument to the instance that holds it, retrying while that
-// one starts up or goes down. A lock passed on by the program that started this one (see
-// passOn) is taken over first. Call once.
-Claim claim(const std::string& firstArgument);
+// Takes the lock, or hands firstArgument (with the launcher's startup id, so that the running
+// window can end its startup notification) to the instance that holds it, retrying while that
+// one starts up or goes down; a lock its holder leaves meanwhile is taken. A lock passed on by
+// the program that started this one (see passOn) is taken over first. Call once.
+Claim claim(const std::string& firstArgument, const std::string& startupId = {});
 
 // Lets the program about to be exec'd take over a held lock: the descriptor stays open
 // across exec and its number goes into the environment. False when there is nothing to pass.

@@ -3,9 +3,16 @@
 #include "XDriver.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace testing_support;
 
@@ -125,7 +132,9 @@ TEST_F(SingleInstanceE2E, HelpAndVersionAnswerWithoutWindowOrLockAndOtherOptions
     };
     const Case cases[] = {
         {"--help", 0, "Usage: pelmor", ""},
+        {"-h", 0, "Usage: pelmor", ""},
         {"--version", 0, "Pelmor ", ""},
+        {"-V", 0, "Pelmor ", ""},
         {"--fullscreen", 2, "", "pelmor: unknown option --fullscreen"},
     };
     // Once with nobody running and once beside a running window: never a window, never a
@@ -228,6 +237,158 @@ TEST_F(SingleInstanceE2E, SecondStartDuringTheExitWaitsAndBecomesTheNextInstance
         << "the second start did not take over";
     EXPECT_TRUE(waitUntil([&] { return secondTrace.openedFrom().contains("qvga.rm"); }))
         << "the handed-over file was lost";
+}
+
+// A relative name means the file in the folder where it was typed, for the first start (whose
+// folder is listed) and for a second one started from another folder, where the running
+// window's own folder holds a clip of the same name.
+TEST_F(SingleInstanceE2E, RelativeNamesMeanTheFileWhereTheyWereTyped) {
+    const QTemporaryDir media = mediaFolder();
+    // The folders as the processes see them, links resolved.
+    const QString root = QDir(media.path()).canonicalPath();
+    const QString first = root + "/first";
+    const QString second = root + "/second folder";
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    for (const char* name : {"a1.rm", "a2.rm", "a3.rm"})
+        QFile::copy(fixture(QString("folder/") + name), first + "/" + name);
+    QFile::copy(fixture("qcif.rm"), first + "/clip.rm");
+    QFile::copy(fixture("qvga.rm"), second + "/clip.rm");
+    const TraceLog trace(tracePath());
+
+    PelmorProcess running(environment);
+    running.raw().setWorkingDirectory(first);
+    ASSERT_TRUE(running.start({"a1.rm"}));
+    const QString window = x11::waitForWindow(running.pid());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return wasOpened(first + "/a1.rm"); }))
+        << opened().join('\n').toStdString();
+    // The clip's folder is listed: Down plays the next clip of it.
+    ASSERT_TRUE(waitUntil([&] { return trace.has("state", 0, "3"); })) << "never played";
+    x11::key(window, "Down");
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom().contains("a2.rm"); }))
+        << trace.openedFrom().join(' ').toStdString();
+
+    PelmorProcess sender(environment);
+    sender.raw().setWorkingDirectory(second);
+    ASSERT_TRUE(sender.start({"./clip.rm"}));
+    EXPECT_EQ(sender.waitForExit(), 0);
+    EXPECT_TRUE(waitUntil([&] { return opened().contains(second + "/clip.rm"); }))
+        << opened().join('\n').toStdString();
+    EXPECT_FALSE(wasOpened(first + "/clip.rm"));
+}
+
+// A lock held by something that never answers (this test process): the start says so and
+// fails, instead of ending as if it had handed over; a holder that goes meanwhile leaves it
+// the lock.
+TEST_F(SingleInstanceE2E, AHandOverNobodyAnswersFailsOnStandardError) {
+    const QString lock = home.runtimeDir() + "/PelmornoMutexDayo.lock";
+    auto holdLock = [&] {
+        const int fd =
+            ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        return fd;
+    };
+    int held = holdLock();
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.start(pelmorBinary(), {fixture("qcif.rm")});
+    ASSERT_TRUE(start.waitForFinished(30000));
+    EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.exitCode(), 1);
+    const QString errors = QString::fromUtf8(start.readAllStandardError());
+    EXPECT_TRUE(errors.contains("pelmor: the instance lock " + lock +
+                                " is held, but no Pelmor answers; nothing was opened"))
+        << errors.toStdString();
+    EXPECT_TRUE(opened().isEmpty());
+    ::close(held);
+
+    held = holdLock();
+    PelmorProcess waiting(environment);
+    ASSERT_TRUE(waiting.start({fixture("qvga.rm")}));
+    spin(500);
+    ASSERT_TRUE(running(waiting)) << "the start gave up at once";
+    ::close(held);
+    EXPECT_FALSE(x11::waitForWindow(waiting.pid()).isEmpty()) << "the start did not take over";
+    EXPECT_TRUE(waitUntil([&] { return wasOpened(fixture("qvga.rm")); }));
+}
+
+// The startup-notification messages sent to the X root window, as a launcher's monitor sees
+// them: pieces of 20 bytes put together per sending window.
+class StartupMessages {
+public:
+    StartupMessages() : connection(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+        begin = atom("_NET_STARTUP_INFO_BEGIN");
+        more = atom("_NET_STARTUP_INFO");
+    }
+    ~StartupMessages() { xcb_disconnect(connection); }
+
+    QStringList received() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->type == begin)
+                    pending[message->window].clear();
+                if (message->type == begin || message->type == more) {
+                    const QByteArray piece(reinterpret_cast<const char*>(message->data.data8), 20);
+                    QByteArray& text = pending[message->window];
+                    const qsizetype end = piece.indexOf('\0');
+                    text += end < 0 ? piece : piece.left(end);
+                    if (end >= 0)
+                        messages << QString::fromUtf8(text);
+                }
+            }
+            std::free(event);
+        }
+        return messages;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection;
+    xcb_atom_t begin = XCB_ATOM_NONE;
+    xcb_atom_t more = XCB_ATOM_NONE;
+    std::map<xcb_window_t, QByteArray> pending;
+    QStringList messages;
+};
+
+// A launcher shows busy feedback for a start until the started program ends its startup id:
+// the first start's when its window shows, a second start's once the running window came up
+// for it, with a file or without.
+TEST_F(SingleInstanceE2E, EveryStartEndsTheLaunchersStartupNotification) {
+    StartupMessages monitor;
+    environment.insert("DESKTOP_STARTUP_ID", "pelmor-test-first_TIME10");
+    auto first = startRunning({fixture("qcif.rm")});
+    EXPECT_TRUE(waitUntil([&] {
+        return monitor.received().contains("remove: ID=pelmor-test-first_TIME10");
+    })) << monitor.received().join('\n').toStdString();
+
+    const struct {
+        const char* id;
+        QStringList arguments;
+    } seconds[] = {{"pelmor-test-second_TIME20", {fixture("qvga.rm")}},
+                   {"pelmor-test-raise_TIME30", {}}};
+    for (const auto& second : seconds) {
+        SCOPED_TRACE(second.id);
+        environment.insert("DESKTOP_STARTUP_ID", second.id);
+        bool madeWindow = true;
+        EXPECT_EQ(runSecondStart(second.arguments, madeWindow), 0);
+        EXPECT_FALSE(madeWindow);
+        EXPECT_TRUE(waitUntil([&] {
+            return monitor.received().contains(QString("remove: ID=") + second.id);
+        })) << monitor.received().join('\n').toStdString();
+    }
+    EXPECT_TRUE(running(*first));
 }
 
 // A second start loads only what the hand-over needs, never the toolkit or the engine.

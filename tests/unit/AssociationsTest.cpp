@@ -6,6 +6,7 @@
 #include "dialogs/XdgAssociationFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -123,17 +124,24 @@ TEST(Associations, FailureStopsAtTheKeyKeepsEarlierWritesAndDoesNotNotify) {
 
 // --- the desktop backend -------------------------------------------------------------
 
-TEST(XdgAssociationFiles, ExecQuotesTheProgramAndPassesTheFile) {
+// Quotes only where the Desktop Entry Specification needs them: launchers that split the
+// line at blanks (xdg-open on an unknown desktop) take an unquoted path. Pelmor opens the
+// first file or URL it is given.
+TEST(XdgAssociationFiles, ExecQuotesOnlyWhereNeededAndTakesAFileOrUrl) {
     struct Case {
         QString command;
         std::optional<QString> exec;
     };
     const std::vector<Case> cases{
-        {"\"/usr/bin/pelmor\" \"%1\"", "\"/usr/bin/pelmor\" %f"},
-        {"\"/opt/my player/pelmor\" \"%1\"", "\"/opt/my player/pelmor\" %f"},
-        {"\"/opt/$HOME`x`/100%/pelmor\" \"%1\"", "\"/opt/\\\\$HOME\\\\`x\\\\`/100%%/pelmor\" %f"},
-        {"\"/opt/back\\slash/pelmor\" \"%1\"", "\"/opt/back\\\\\\\\slash/pelmor\" %f"},
-        {"/usr/bin/pelmor %1", "\"/usr/bin/pelmor\" %f"},
+        {"\"/usr/bin/pelmor\" \"%1\"", "/usr/bin/pelmor %U"},
+        {"/usr/bin/pelmor %1", "/usr/bin/pelmor %U"},
+        {"\"/opt/my player/pelmor\" \"%1\"", "\"/opt/my player/pelmor\" %U"},
+        {"\"/opt/100%/pelmor\" \"%1\"", "/opt/100%%/pelmor %U"},
+        {"\"/opt/$HOME`x`/100%/pelmor\" \"%1\"", "\"/opt/\\\\$HOME\\\\`x\\\\`/100%%/pelmor\" %U"},
+        {"\"/opt/back\\slash/pelmor\" \"%1\"", "\"/opt/back\\\\\\\\slash/pelmor\" %U"},
+        {"\"/opt/it's (mine)/pelmor\" \"%1\"", "\"/opt/it's (mine)/pelmor\" %U"},
+        {"\"/home/~me/a;b/pelmor\" \"%1\"", "\"/home/~me/a;b/pelmor\" %U"},
+        {"\"/opt/a=b,c+d@e/pelmor\" \"%1\"", "/opt/a=b,c+d@e/pelmor %U"},
         {"\"/opt/a\"b\" \"%1\"", std::nullopt},
         {"\"/opt/unclosed \"%1\"", std::nullopt},
         {"\"/opt/new\nline\" \"%1\"", std::nullopt},
@@ -192,7 +200,7 @@ protected:
     QString text(const QString& path) const { return QString::fromUtf8(readFile(path)); }
 };
 
-TEST_F(DesktopAssociations, WritesTheEntryTheDefaultsAndTheIcons) {
+TEST_F(DesktopAssociations, WritesItsOwnEntryTheDefaultsAndTheProgramsIcons) {
     const QString foreign = "[Default Applications]\n# keep me\ntext/plain=gedit.desktop;\n"
                             "audio/mpeg=vlc.desktop;\n\n[Added Associations]\n"
                             "image/png=eog.desktop;\n";
@@ -200,8 +208,12 @@ TEST_F(DesktopAssociations, WritesTheEntryTheDefaultsAndTheIcons) {
     writeFile(config() + "/mimeapps.list", foreign.toUtf8());
     registerAll();
 
-    const DesktopEntryState entry = parseDesktopEntry(text(root.desktopEntryPath()));
-    EXPECT_EQ(entry.exec, "\"" + exe() + "\" %f");
+    // Its own name, hidden from the menu: it never hides an installed pelmor.desktop.
+    EXPECT_EQ(root.desktopEntryPath(), data() + "/applications/pelmor-uninstalled.desktop");
+    EXPECT_FALSE(QFileInfo::exists(data() + "/applications/pelmor.desktop"));
+    const QString entryText = text(root.desktopEntryPath());
+    const DesktopEntryState entry = parseDesktopEntry(entryText);
+    EXPECT_EQ(entry.exec, "\"" + exe() + "\" %U");
     const QStringList types{"application/vnd.rn-realmedia",
                             "application/ram",
                             "audio/vnd.rn-realaudio",
@@ -210,23 +222,37 @@ TEST_F(DesktopAssociations, WritesTheEntryTheDefaultsAndTheIcons) {
                             "audio/x-scpls",
                             "audio/x-xpl"};
     EXPECT_EQ(entry.mimeTypes, types);
-    EXPECT_TRUE(text(root.desktopEntryPath()).contains("\nIcon=pelmor\n"));
+    for (const char* line : {"\nIcon=pelmor\n", "\nNoDisplay=true\n", "\nStartupNotify=true\n",
+                             "\nStartupWMClass=Pelmor\n"})
+        EXPECT_TRUE(entryText.contains(line)) << line;
     EXPECT_TRUE(QFileInfo::exists(data() + "/icons/hicolor/scalable/apps/pelmor.svg"));
 
     const QString mimeApps = text(root.mimeAppsPath());
     EXPECT_TRUE(mimeApps.startsWith("[Default Applications]\n# keep me\n"
                                     "text/plain=gedit.desktop;\n"
-                                    "audio/mpeg=pelmor.desktop;vlc.desktop;\n"));
+                                    "audio/mpeg=pelmor-uninstalled.desktop;vlc.desktop;\n"));
     EXPECT_TRUE(mimeApps.endsWith("\n\n[Added Associations]\nimage/png=eog.desktop;\n"));
-    for (const QString& type : types) {
-        EXPECT_TRUE(mimeApps.contains("\n" + type + "=pelmor.desktop;")) << type.toStdString();
-        const QImage icon(root.mimeIconPath(type, true));
-        EXPECT_FALSE(icon.isNull()) << type.toStdString();
-    }
-    EXPECT_EQ(readFile(root.mimeIconPath("audio/mpeg", true)), readFile(":/icons/doc-mp3.svg"));
-    EXPECT_EQ(readFile(root.mimeIconPath("application/ram", true)),
+    for (const QString& type : types)
+        EXPECT_TRUE(mimeApps.contains("\n" + type + "=pelmor-uninstalled.desktop;"))
+            << type.toStdString();
+
+    // The program's own document icons, under its own names only: the desktop's pictures of
+    // MP3 and RealMedia files stay as they were.
+    QStringList icons;
+    QDirIterator it(data() + "/icons", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        icons << it.next().mid(data().size() + 1);
+    icons.sort();
+    EXPECT_EQ(icons, QStringList({"icons/hicolor/scalable/apps/pelmor.svg",
+                                  "icons/hicolor/scalable/mimetypes/pelmor-mp3.svg",
+                                  "icons/hicolor/scalable/mimetypes/pelmor-realmedia.svg"}));
+    EXPECT_EQ(readFile(root.iconPath("pelmor-mp3", true)), readFile(":/icons/doc-mp3.svg"));
+    EXPECT_EQ(readFile(root.iconPath("pelmor-realmedia", true)),
               readFile(":/icons/doc-realmedia.svg"));
-    EXPECT_TRUE(text(data() + "/mime/packages/pelmor.xml").contains("pattern=\"*.xpl\""));
+    // The MIME type Pelmor defines shows the program's icon.
+    const QString package = text(data() + "/mime/packages/pelmor.xml");
+    EXPECT_TRUE(package.contains("pattern=\"*.xpl\""));
+    EXPECT_TRUE(package.contains("<icon name=\"pelmor-mp3\"/>"));
 
     // A second round changes nothing.
     const QByteArray entryBytes = readFile(root.desktopEntryPath());
@@ -238,23 +264,51 @@ TEST_F(DesktopAssociations, WritesTheEntryTheDefaultsAndTheIcons) {
 
 TEST_F(DesktopAssociations, CustomIconIsInstalledWhenItIsAPictureAndOtherwiseDropped) {
     registerFileType(root, mp3Row(), exe(), exeFolder(), false);
-    ASSERT_TRUE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", true)));
+    ASSERT_TRUE(QFileInfo::exists(root.iconPath("pelmor-mp3", true)));
 
-    // No custom file: the theme's own icon shows again.
+    // No custom file: the program's own icon stays.
     registerFileType(root, mp3Row(), exe(), exeFolder(), true);
-    EXPECT_FALSE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", true)));
-    EXPECT_FALSE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", false)));
+    EXPECT_EQ(readFile(root.iconPath("pelmor-mp3", true)), readFile(":/icons/doc-mp3.svg"));
+    EXPECT_FALSE(QFileInfo::exists(root.iconPath("pelmor-mp3", false)));
 
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     QDir().mkpath(exeFolder());
     ASSERT_TRUE(picture.save(exeFolder() + "mp3.ico", "ICO"));
     registerFileType(root, mp3Row(), exe(), exeFolder(), true);
-    const QImage installed(root.mimeIconPath("audio/mpeg", false));
+    const QImage installed(root.iconPath("pelmor-mp3", false));
     ASSERT_FALSE(installed.isNull());
     EXPECT_EQ(installed.size(), QSize(48, 48));
     EXPECT_EQ(installed.pixelColor(24, 24), QColor(Qt::red));
-    EXPECT_FALSE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", true)));
+    EXPECT_FALSE(QFileInfo::exists(root.iconPath("pelmor-mp3", true)));
+    EXPECT_FALSE(QFileInfo::exists(data() + "/icons/hicolor/48x48/mimetypes/audio-mpeg.png"));
+
+    // Back to the own icon.
+    registerFileType(root, mp3Row(), exe(), exeFolder(), false);
+    EXPECT_TRUE(QFileInfo::exists(root.iconPath("pelmor-mp3", true)));
+    EXPECT_FALSE(QFileInfo::exists(root.iconPath("pelmor-mp3", false)));
+}
+
+// What an earlier version of the buttons wrote hid the installed entry and replaced the
+// desktop's MP3 and RealMedia icons: the next press takes it away, and only that.
+TEST_F(DesktopAssociations, WhatEarlierButtonsWroteUnderSharedNamesGoes) {
+    const QString legacyEntry = data() + "/applications/pelmor.desktop";
+    const QString legacyIcons = data() + "/icons/hicolor/scalable/mimetypes/";
+    QDir().mkpath(data() + "/applications");
+    QDir().mkpath(legacyIcons);
+    writeFile(legacyEntry, "[Desktop Entry]\nType=Application\nName=Pelmor\n"
+                           "Comment=RealMedia and MP3 player\nIcon=pelmor\n"
+                           "Exec=\"/old/libexec/pelmor/pelmor-player\" %f\nTerminal=false\n"
+                           "NoDisplay=true\nMimeType=audio/mpeg;\n");
+    writeFile(legacyIcons + "audio-mpeg.svg", readFile(":/icons/doc-mp3.svg"));
+    writeFile(legacyIcons + "audio-x-mpegurl.svg", "<svg>the user's own</svg>");
+
+    registerFileType(root, mp3Row(), exe(), exeFolder(), false);
+    registerFileType(root, mp3PlaylistRow(), exe(), exeFolder(), false);
+    EXPECT_FALSE(QFileInfo::exists(legacyEntry));
+    EXPECT_FALSE(QFileInfo::exists(legacyIcons + "audio-mpeg.svg"));
+    EXPECT_EQ(readFile(legacyIcons + "audio-x-mpegurl.svg"), "<svg>the user's own</svg>");
+    EXPECT_TRUE(QFileInfo::exists(root.desktopEntryPath()));
 }
 
 TEST_F(DesktopAssociations, UnusableConfigFailsAtTheFirstExtensionKey) {
@@ -280,13 +334,13 @@ TEST_F(DesktopAssociations, ForUserFollowsTheXdgVariables) {
     qputenv("XDG_DATA_HOME", data().toUtf8());
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
     const DesktopClassesRoot user = DesktopClassesRoot::forUser(exe());
-    EXPECT_EQ(user.desktopEntryPath(), data() + "/applications/pelmor.desktop");
+    EXPECT_EQ(user.desktopEntryPath(), data() + "/applications/pelmor-uninstalled.desktop");
     EXPECT_EQ(user.mimeAppsPath(), config() + "/mimeapps.list");
     qputenv("XDG_DATA_HOME", "relative/ignored");
     qunsetenv("XDG_CONFIG_HOME");
     const DesktopClassesRoot fallback = DesktopClassesRoot::forUser(exe());
     EXPECT_EQ(fallback.desktopEntryPath(),
-              QDir::homePath() + "/.local/share/applications/pelmor.desktop");
+              QDir::homePath() + "/.local/share/applications/pelmor-uninstalled.desktop");
     EXPECT_EQ(fallback.mimeAppsPath(), QDir::homePath() + "/.config/mimeapps.list");
     for (const auto& [name, value] :
          {std::pair{"XDG_DATA_HOME", dataBefore}, std::pair{"XDG_CONFIG_HOME", configBefore}})
@@ -320,8 +374,9 @@ TEST_F(DesktopAssociations, GioOpensFilesWithPelmor) {
         EXPECT_TRUE(process.waitForFinished(20000));
         return QString::fromUtf8(process.readAllStandardOutput());
     };
-    EXPECT_TRUE(run({"mime", "audio/mpeg"}).contains("pelmor.desktop"));
-    EXPECT_TRUE(run({"mime", "application/vnd.rn-realmedia"}).contains("pelmor.desktop"));
+    EXPECT_TRUE(run({"mime", "audio/mpeg"}).contains("pelmor-uninstalled.desktop"));
+    EXPECT_TRUE(
+        run({"mime", "application/vnd.rn-realmedia"}).contains("pelmor-uninstalled.desktop"));
 
     const QString playlist = dir.path() + "/my list.xpl";
     writeFile(playlist, "<?xml version=\"1.0\"?>\n<playlist/>\n");
@@ -337,7 +392,9 @@ TEST_F(DesktopAssociations, GioOpensFilesWithPelmor) {
 TEST(XdgAssociationFiles, ExecProgramIsTheFirstArgumentUnescaped) {
     const std::vector<std::pair<QString, QString>> cases{
         {"\"/usr/bin/pelmor\" %F", "/usr/bin/pelmor"},
-        {"/usr/bin/pelmor %F", "/usr/bin/pelmor"},
+        {"/usr/bin/pelmor %U", "/usr/bin/pelmor"},
+        {"pelmor %U", "pelmor"},
+        {"/opt/100%%/pelmor %U", "/opt/100%/pelmor"},
         {"\"/opt/my player/pelmor\" %f", "/opt/my player/pelmor"},
         {"\"/opt/\\\\$HOME\\\\`x\\\\`/100%%/pelmor\" %f", "/opt/$HOME`x`/100%/pelmor"},
         {"\"/opt/back\\\\\\\\slash/pelmor\" %f", "/opt/back\\slash/pelmor"},
@@ -355,9 +412,8 @@ TEST(XdgAssociationFiles, ExecProgramIsTheFirstArgumentUnescaped) {
     }
 }
 
-// Installed with its own entry, Pelmor registers that entry: no second entry of the user's,
-// and the one an earlier run from the build folder wrote (which would hide the installed one
-// from the menu) goes; an entry the user made stays.
+// Installed with its own entry, Pelmor registers that entry: no entry of the user's, and the
+// one an earlier run from the build folder wrote goes; an entry the user made stays.
 TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
     QDir().mkpath(exeFolder());
     writeFile(exe(), "#!/bin/sh\n");
@@ -365,12 +421,10 @@ TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
     const QString system = dir.path() + "/system";
     QDir().mkpath(system + "/applications");
     const QString installed = system + "/applications/pelmor.desktop";
-    writeFile(installed, ("[Desktop Entry]\nType=Application\nName=Pelmor\nExec=\"" + exe() +
-                          "\" %F\nMimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;audio/x-xpl;\n")
+    writeFile(installed, ("[Desktop Entry]\nType=Application\nName=Pelmor\nExec=" +
+                          desktopExecArgument(exe()) +
+                          " %U\nMimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;audio/x-xpl;\n")
                              .toUtf8());
-    EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({dir.path() + "/other", system}, exe()),
-              installed);
-    EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({system}, dir.path() + "/elsewhere"), "");
 
     registerFileType(root, mp3Row(), exe(), exeFolder(), false);
     ASSERT_TRUE(QFileInfo::exists(root.desktopEntryPath()));
@@ -380,11 +434,13 @@ TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
     EXPECT_FALSE(QFileInfo::exists(root.desktopEntryPath()));
     registerFileType(installedRoot, mp3PlaylistRow(), exe(), exeFolder(), false);
     EXPECT_FALSE(QFileInfo::exists(root.desktopEntryPath()));
+    EXPECT_FALSE(QFileInfo::exists(data() + "/applications/pelmor.desktop"));
     EXPECT_FALSE(QFileInfo::exists(data() + "/mime/packages/pelmor.xml"));
+    // The installed theme has the program's icons; the user's theme gets none.
+    EXPECT_FALSE(QFileInfo::exists(root.iconPath("pelmor-mp3", true)));
     const QString mimeApps = text(root.mimeAppsPath());
     for (const char* type : {"audio/mpeg", "audio/x-mpegurl", "audio/x-scpls", "audio/x-xpl"})
         EXPECT_TRUE(mimeApps.contains("\n" + QString(type) + "=pelmor.desktop;")) << type;
-    EXPECT_TRUE(QFileInfo::exists(root.mimeIconPath("audio/mpeg", true)));
 
     const QByteArray own = "[Desktop Entry]\nType=Application\nName=My Pelmor\nExec=pelmor %f\n";
     writeFile(root.desktopEntryPath(), own);
@@ -411,8 +467,55 @@ TEST_F(DesktopAssociations, AnInstalledEntryIsRegisteredInsteadOfASecondOne) {
         << answer.toStdString();
 }
 
-// Installed into the user's own prefix (~/.local), the entry lies where the buttons would
-// write theirs: it is the installed one and stays as installed; one the buttons wrote is not.
+// The installed entry is the pelmor.desktop the desktop uses: the first of the data folders
+// (one the buttons wrote does not count), starting this command by its path or through PATH.
+TEST_F(DesktopAssociations, TheInstalledEntryIsTheOneTheDesktopUsesAndStartsThisCommand) {
+    QDir().mkpath(exeFolder());
+    writeFile(exe(), "#!/bin/sh\n");
+    QFile::setPermissions(exe(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString written = desktopEntryText({desktopExecArgument(exe()) + " %U", {"audio/mpeg"}});
+    auto entryStarting = [](const QString& exec) {
+        return "[Desktop Entry]\nType=Application\nName=Pelmor\nExec=" + exec + " %U\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> entries; // data folder, entry text
+        QString found;                                    // the data folder, or empty
+    };
+    const std::vector<Case> cases{
+        {"by its path", {{"b", entryStarting(desktopExecArgument(exe()))}}, "b"},
+        {"through PATH", {{"b", entryStarting("pelmor")}}, "b"},
+        {"after one the buttons wrote",
+         {{"a", written}, {"b", entryStarting(desktopExecArgument(exe()))}},
+         "b"},
+        {"another Pelmor comes first",
+         {{"a", entryStarting("/usr/games/pelmor")},
+          {"b", entryStarting(desktopExecArgument(exe()))}},
+         ""},
+        {"only one the buttons wrote", {{"a", written}}, ""},
+        {"none", {}, ""},
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (exeFolder() + ":" + QString::fromUtf8(path)).toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folders;
+        for (const auto& [folder, entry] : c.entries) {
+            QDir().mkpath(folders.path() + "/" + folder + "/applications");
+            writeFile(folders.path() + "/" + folder + "/applications/pelmor.desktop",
+                      entry.toUtf8());
+        }
+        EXPECT_EQ(DesktopClassesRoot::findInstalledEntry(
+                      {folders.path() + "/a", folders.path() + "/b"}, exe()),
+                  c.found.isEmpty()
+                      ? QString()
+                      : folders.path() + "/" + c.found + "/applications/pelmor.desktop");
+    }
+    qputenv("PATH", path);
+}
+
+// Installed into the user's own prefix (~/.local), the entry lies where the buttons wrote
+// theirs in earlier versions: it is the installed one and stays as installed.
 TEST_F(DesktopAssociations, AnEntryInstalledIntoTheUsersPrefixStaysAsInstalled) {
     QDir().mkpath(exeFolder());
     writeFile(exe(), "#!/bin/sh\n");
@@ -420,17 +523,19 @@ TEST_F(DesktopAssociations, AnEntryInstalledIntoTheUsersPrefixStaysAsInstalled) 
     registerFileType(root, mp3Row(), exe(), exeFolder(), false);
     EXPECT_EQ(DesktopClassesRoot::findInstalledEntry({data()}, exe()), "");
 
+    const QString userEntry = data() + "/applications/pelmor.desktop";
     const QByteArray installed = ("[Desktop Entry]\nType=Application\nName=Pelmor\nExec=\"" +
-                                  exe() + "\" %F\nCategories=AudioVideo;Video;Player;\n" +
+                                  exe() + "\" %U\nCategories=AudioVideo;Video;Player;\n" +
                                   "MimeType=audio/mpeg;application/vnd.rn-realmedia;\n")
                                      .toUtf8();
-    writeFile(root.desktopEntryPath(), installed);
+    writeFile(userEntry, installed);
     const QString found = DesktopClassesRoot::findInstalledEntry({data()}, exe());
-    EXPECT_EQ(found, root.desktopEntryPath());
+    EXPECT_EQ(found, userEntry);
     DesktopClassesRoot user(data(), config(), exe(), found);
     registerFileType(user, realMediaRow(), exe(), exeFolder(), false);
     registerFileType(user, mp3Row(), exe(), exeFolder(), false);
-    EXPECT_EQ(readFile(root.desktopEntryPath()), installed);
+    EXPECT_EQ(readFile(userEntry), installed);
+    EXPECT_FALSE(QFileInfo::exists(root.desktopEntryPath()));
     EXPECT_TRUE(
         text(root.mimeAppsPath()).contains("\napplication/vnd.rn-realmedia=pelmor.desktop;"));
 }

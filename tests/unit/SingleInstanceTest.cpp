@@ -95,12 +95,12 @@ private:
 };
 
 // A second start in a child: reports "<role> <elapsed ms>" once claim() returns.
-std::unique_ptr<Child> claimInChild(const QByteArray& argument) {
-    return std::make_unique<Child>([argument](const Child::Report& report) {
+std::unique_ptr<Child> claimInChild(const QByteArray& argument, const QByteArray& startupId = {}) {
+    return std::make_unique<Child>([argument, startupId](const Child::Report& report) {
         QElapsedTimer clock;
         clock.start();
         SingleInstance instance;
-        const Role role = instance.claim(argument);
+        const Role role = instance.claim(argument, startupId);
         report(QByteArray(roleName(role)) + " " + QByteArray::number(clock.elapsed()));
     });
 }
@@ -163,7 +163,11 @@ protected:
         ASSERT_TRUE(primary->listen());
         QObject::connect(
             primary.get(), &SingleInstance::textReceived, primary.get(),
-            [this](const QByteArray& text) { received.append(text); }, Qt::DirectConnection);
+            [this](const QByteArray& text, const QByteArray& startupId) {
+                received.append(text);
+                startupIds.append(startupId);
+            },
+            Qt::DirectConnection);
     }
     QByteArray socketPath() const { return runtime.path().toUtf8() + "/PelmornoMutexDayo"; }
 
@@ -171,28 +175,35 @@ protected:
     QTemporaryDir runtime;
     std::unique_ptr<SingleInstance> primary;
     QList<QByteArray> received;
+    QList<QByteArray> startupIds;
 };
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentOverWhole) {
     const struct {
         const char* name;
         QByteArray argument;
+        QByteArray startupId;
     } cases[] = {
-        {"plain path", "/home/user/video/clip.rm"},
-        {"no argument", ""},
-        {"255 bytes, the classic block's limit", QByteArray(255, 'p')},
-        {"256 bytes, one past it", QByteArray(256, 'q')},
-        {"300 bytes of Japanese", japanesePath(300)},
-        {"http url", "http://example.com/live.ram"},
+        {"plain path", "/home/user/video/clip.rm", ""},
+        {"no argument", "", ""},
+        {"255 bytes, the classic block's limit", QByteArray(255, 'p'), ""},
+        {"256 bytes, one past it", QByteArray(256, 'q'), ""},
+        {"300 bytes of Japanese", japanesePath(300), ""},
+        {"http url", "http://example.com/live.ram", ""},
+        {"with the launcher's startup id", "/home/user/clip.rm", "openbox-123-host_TIME456"},
+        {"only a startup id", "", "gio-launch-7_TIME8"},
+        {"a text filling the unit and an id", QByteArray(254, 'r'), "next-unit_TIME1"},
     };
     becomePrimary();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         received.clear();
-        auto child = claimInChild(c.argument);
+        startupIds.clear();
+        auto child = claimInChild(c.argument, c.startupId);
         EXPECT_EQ(resultOf(*child).role, "HandedOver");
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received[0], c.argument);
+        EXPECT_EQ(startupIds, QList<QByteArray>{c.startupId});
     }
 }
 
@@ -349,39 +360,51 @@ TEST_F(SingleInstanceTest, PeersBreakingTheProtocolAreDroppedHarmlessly) {
 TEST(HandoverBlock, LayoutAndBounds) {
     const struct {
         std::size_t textLength;
+        std::size_t idLength;
         std::size_t blockSize; // 0: cannot be carried
     } cases[] = {
-        {0, 256},   {1, 256},   {255, 256},     {256, 512},
-        {511, 512}, {512, 768}, {65535, 65536}, {65536, 0},
+        {0, 0, 256},       {1, 0, 256},     {254, 0, 256},   {255, 0, 512},
+        {256, 0, 512},     {100, 154, 256}, {100, 155, 512}, {0, 300, 512},
+        {65534, 0, 65536}, {65535, 0, 0},   {0, 65535, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.textLength);
+        SCOPED_TRACE(std::to_string(c.textLength) + " + " + std::to_string(c.idLength));
         const std::string text(c.textLength, 't');
-        const std::string block = handover::encodeBlock(text);
+        const std::string id(c.idLength, 'i');
+        const std::string block = handover::encodeBlock(text, id);
         ASSERT_EQ(block.size(), c.blockSize);
         if (block.empty())
             continue;
-        EXPECT_TRUE(block.starts_with(text));
-        EXPECT_EQ(block.substr(c.textLength), std::string(c.blockSize - c.textLength, '\0'));
+        const std::string content = text + '\0' + id;
+        EXPECT_TRUE(block.starts_with(content));
+        EXPECT_EQ(block.substr(content.size()), std::string(c.blockSize - content.size(), '\0'));
         // The receiver needs the whole block, and nothing more, to have the text.
         EXPECT_EQ(handover::parseBlock(std::string_view(block).substr(0, block.size() - 1)).status,
                   handover::Parsed::Status::Incomplete);
         const handover::Parsed parsed = handover::parseBlock(block);
         EXPECT_EQ(parsed.status, handover::Parsed::Status::Complete);
         EXPECT_EQ(parsed.text, text);
+        EXPECT_EQ(parsed.startupId, id);
     }
     EXPECT_TRUE(handover::encodeBlock(std::string_view("a\0b", 3)).empty());
+    EXPECT_TRUE(handover::encodeBlock("a", std::string_view("i\0d", 3)).empty());
 }
 
 TEST(HandoverBlock, ReceiverReadsUpToTheFirstZeroAndRefusesEndlessText) {
     using Status = handover::Parsed::Status;
+    // The classic block of a text without a startup id.
     std::string classic(256, '\0');
-    classic.replace(0, 7, std::string("abc\0def", 7));
+    classic.replace(0, 3, "abc");
     const handover::Parsed parsed = handover::parseBlock(classic);
     EXPECT_EQ(parsed.status, Status::Complete);
     EXPECT_EQ(parsed.text, "abc");
+    EXPECT_EQ(parsed.startupId, "");
     EXPECT_EQ(handover::parseBlock(std::string(1000, 'x')).status, Status::Incomplete);
     EXPECT_EQ(handover::parseBlock(std::string(handover::kMaxBlock, 'x')).status, Status::Invalid);
+    EXPECT_EQ(
+        handover::parseBlock("a" + std::string(1, '\0') + std::string(handover::kMaxBlock, 'i'))
+            .status,
+        Status::Invalid);
 }
 
 TEST(RuntimeFolder, OnlyAPrivateDirectoryOfOurOwnIsUsed) {
