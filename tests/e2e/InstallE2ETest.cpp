@@ -97,7 +97,10 @@ TEST_F(Installed, InstallsTheProgramItsHelpAndWhatTheDesktopReads) {
     const ToolRun validate = runTool("desktop-file-validate", {entryPath()});
     EXPECT_EQ(validate.code, 0) << validate.output.toStdString();
     EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
-    EXPECT_EQ(entryValue(entry, "Exec"), "\"" + prefix() + "/bin/pelmor\" %F");
+    // Quoted for the blank in the prefix; Pelmor opens the first file or URL.
+    EXPECT_EQ(entryValue(entry, "Exec"), "\"" + prefix() + "/bin/pelmor\" %U");
+    EXPECT_EQ(entryValue(entry, "StartupNotify"), "true");
+    EXPECT_EQ(entryValue(entry, "StartupWMClass"), "Pelmor");
     EXPECT_EQ(entryValue(entry, "Categories"), "AudioVideo;Video;Player;");
     EXPECT_EQ(entryValue(entry, "MimeType"), pelmorMimeTypes().join(';') + ";");
     EXPECT_EQ(entryValue(entry, "Name"), "Pelmor");
@@ -116,6 +119,9 @@ TEST_F(Installed, InstallsTheProgramItsHelpAndWhatTheDesktopReads) {
     QProcessEnvironment env = session(prefix() + "/share:/usr/share");
     EXPECT_TRUE(runTool("gio", {"info", "-a", "standard::content-type", playlist}, env)
                     .output.contains("audio/x-xpl"));
+    // Its icon is the program's own, by the program's name.
+    EXPECT_TRUE(runTool("gio", {"info", "-a", "standard::icon", playlist}, env)
+                    .output.contains("pelmor-mp3"));
 }
 
 TEST_F(Installed, KeepsSettingsInTheUserFolderAndOpensTheInstalledHelp) {
@@ -237,7 +243,7 @@ TEST_F(DebianPackage, IsOneAMaintainerWouldAccept) {
           "./usr/share/doc/pelmor/copyright", "./usr/share/doc/pelmor/changelog.Debian.gz"})
         EXPECT_TRUE(contents.contains(" " + QString(file) + "\n")) << file;
     EXPECT_EQ(entryValue(text(root() + "/usr/share/applications/pelmor.desktop"), "Exec"),
-              "\"/usr/bin/pelmor\" %F");
+              "/usr/bin/pelmor %U");
 
     // The manual page names every option the command itself lists.
     const QString page =
