@@ -159,6 +159,7 @@ void TForm1::createRealAudio1() {
     RealAudio1->setControls(QStringLiteral("ImageWindow"));
     RealAudio1->setAutoStart(true);
     RealAudio1->setGeometry(0, 0, 320, 100);
+    RealAudio1->setAccessibleName(QStringLiteral("映像"));
     RealAudio1->show();
     connect(RealAudio1, &PlayerControl::clipOpened, this,
             [this](const QString& name, const QString& url) {
@@ -248,6 +249,7 @@ void TForm1::SetupMenusAndControls() {
     RealAudio2 = new PositionSlider(Panel4);
     RealAudio2->setConsole(QStringLiteral("tow"));
     RealAudio2->setGeometry(0, 0, Panel4->width(), 13);
+    RealAudio2->setAccessibleName(QStringLiteral("再生位置"));
     RealAudio2->show();
     RealAudio3 = new StatusBar(Panel4);
     RealAudio3->setConsole(QStringLiteral("tow"));

@@ -136,6 +136,8 @@ public:
     void applyOfferedItems();
 
     // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
+    // Before the slider is made: assistive technology then sees it as a slider.
+    static void makeVolumeSliderAccessible();
     void startVolumeControl();
     void Timer4Timer();
     void rewriteKeptVolume();
@@ -292,7 +294,8 @@ private:
     void createRealAudio1();
     QAction* menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     QAction* hiddenItem(const QString& caption, void (TForm1::*handler)());
-    QToolButton* toolButton(int left, int image, const QString& hint, bool toggle);
+    QToolButton* toolButton(int left, int image, const QString& name, const QString& hint,
+                            bool toggle);
     void connectButton(QToolButton* button, void (TForm1::*handler)());
     void connectItem(QAction* action, void (TForm1::*handler)());
     // The window follows its visible contents and cannot be dragged to another size.

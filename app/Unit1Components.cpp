@@ -45,6 +45,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, const QColor&
 } // namespace
 
 void TForm1::buildPanels() {
+    makeVolumeSliderAccessible();
     client = new QWidget(this);
     setCentralWidget(client);
     client->setFixedSize(355, 297);
@@ -61,9 +62,14 @@ void TForm1::buildPanels() {
     Panel8 = makePanel(PanelV1, Qt::white, {0, 4, 210, 2});
     PanelV2 = makePanel(PanelV1, palette().color(QPalette::Button), {0, 0, 10, 10});
     LabelV1 = makeLabel(Panel5, QStringLiteral("0"), {270, 24}, Qt::white);
+    // The volume slider is a slider to assistive technology (volume/VolumeAccessible).
+    PanelV1->setObjectName(QStringLiteral("PanelV1"));
+    PanelV1->setAccessibleName(QStringLiteral("音量"));
+    LabelV1->setAccessibleDescription(QStringLiteral("クリックでミュートの切替(Delete)"));
 
     ListBox1 = new FolderListBox(client);
     ListBox1->setGeometry(322, 0, 31, 257);
+    ListBox1->setAccessibleName(QStringLiteral("フォルダリスト"));
     ListBox1->hide();
     connect(ListBox1, &FolderListBox::entryClicked, this,
             [this](int item) { guarded([&] { ListBox1Click(item); }); });
@@ -76,8 +82,12 @@ void TForm1::buildPanels() {
     });
 }
 
-QToolButton* TForm1::toolButton(int left, int image, const QString& hint, bool toggle) {
+QToolButton* TForm1::toolButton(int left, int image, const QString& name, const QString& hint,
+                                bool toggle) {
     auto* button = new QToolButton(ToolBar1);
+    // A screen reader says what the button does; the key stays in the description.
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(hint);
     button->setGeometry(left, 0, 24, 24);
     button->setAutoRaise(true);
     button->setIconSize({16, 16});
@@ -108,19 +118,28 @@ void TForm1::connectItem(QAction* action, void (TForm1::*handler)()) {
 
 void TForm1::buildToolBar() {
     ImageList1 = toolbarImages();
-    ToolButton1 = toolButton(0, 0, QStringLiteral("再生([Enter] 又は [Space])"), false);
-    ToolButton2 = toolButton(24, 1, QStringLiteral("ポーズ([Enter] 又は [Space])"), false);
-    ToolButton3 = toolButton(48, 2, QStringLiteral("停止(BackSpace)"), false);
-    ToolButton14 =
-        toolButton(80, 10, QStringLiteral("巻き戻し 5倍速(←)  20倍速([Ctrl] + ←)"), false);
-    ToolButton15 =
-        toolButton(104, 11, QStringLiteral("早送り 5倍速(→)  20倍速([Ctrl] + →)"), false);
-    ToolButton4 = toolButton(128, 3, QStringLiteral("次を再生(↓)"), false);
-    ToolButton5 = toolButton(152, 4, QStringLiteral("手前を再生(↑)"), false);
-    ToolButton6 = toolButton(184, 5, QStringLiteral("常に最前面に表示(F9)"), true);
-    ToolButton7 = toolButton(208, 6, QStringLiteral("1つをリピート(F10)"), true);
-    ToolButton8 = toolButton(232, 7, QStringLiteral("すべてリピート(F11)"), true);
-    ToolButton9 = toolButton(256, 8, QStringLiteral("リスト表示切替(F12)"), false);
+    ToolButton1 = toolButton(0, 0, QStringLiteral("再生"),
+                             QStringLiteral("再生([Enter] 又は [Space])"), false);
+    ToolButton2 = toolButton(24, 1, QStringLiteral("ポーズ"),
+                             QStringLiteral("ポーズ([Enter] 又は [Space])"), false);
+    ToolButton3 =
+        toolButton(48, 2, QStringLiteral("停止"), QStringLiteral("停止(BackSpace)"), false);
+    ToolButton14 = toolButton(80, 10, QStringLiteral("巻き戻し"),
+                              QStringLiteral("巻き戻し 5倍速(←)  20倍速([Ctrl] + ←)"), false);
+    ToolButton15 = toolButton(104, 11, QStringLiteral("早送り"),
+                              QStringLiteral("早送り 5倍速(→)  20倍速([Ctrl] + →)"), false);
+    ToolButton4 =
+        toolButton(128, 3, QStringLiteral("次を再生"), QStringLiteral("次を再生(↓)"), false);
+    ToolButton5 =
+        toolButton(152, 4, QStringLiteral("手前を再生"), QStringLiteral("手前を再生(↑)"), false);
+    ToolButton6 = toolButton(184, 5, QStringLiteral("常に最前面に表示"),
+                             QStringLiteral("常に最前面に表示(F9)"), true);
+    ToolButton7 = toolButton(208, 6, QStringLiteral("1つをリピート"),
+                             QStringLiteral("1つをリピート(F10)"), true);
+    ToolButton8 = toolButton(232, 7, QStringLiteral("すべてリピート"),
+                             QStringLiteral("すべてリピート(F11)"), true);
+    ToolButton9 = toolButton(256, 8, QStringLiteral("リスト表示切替"),
+                             QStringLiteral("リスト表示切替(F12)"), false);
 
     // The wind buttons act on press and release, of either mouse button.
     ToolButton14->installEventFilter(this);

@@ -43,6 +43,7 @@ TForm4::TForm4(FileChooserContext context, QWidget* owner)
     setFont(uiFont(9));
 
     ListBox1 = new QListWidget(this);
+    ListBox1->setAccessibleName(QStringLiteral("ファイルの一覧"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,6 +3,7 @@
 #include "app/LabelText.h"
 #include "app/Unit1.h"
 #include "playback/PlayerControl.h"
+#include "volume/VolumeAccessible.h"
 #include "volume/VolumeRules.h"
 
 #include <QCursor>
@@ -84,7 +85,26 @@ std::optional<int> readWaveLevel(TForm1& form) {
     return volume ? std::optional(clampLevel(volume->left)) : std::nullopt;
 }
 
+// The volume slider as a slider to assistive technology: its value is the percent kept,
+// and setting it moves the knob.
+QAccessibleInterface* volumeAccessible(const QString&, QObject* object) {
+    auto* track = qobject_cast<QWidget*>(object);
+    if (!track || track->objectName() != QStringLiteral("PanelV1"))
+        return nullptr;
+    auto* form = qobject_cast<TForm1*>(track->window());
+    if (!form)
+        return nullptr;
+    return new VolumeAccessible(
+        track, [form] { return percentOfLevel(form->KeptVolume); },
+        [form](int percent) { form->guarded([&] { form->moveVolumeTo(percent); }); });
+}
+
 } // namespace
+
+void TForm1::makeVolumeSliderAccessible() {
+    static const bool installed = (QAccessible::installFactory(volumeAccessible), true);
+    Q_UNUSED(installed);
+}
 
 void TForm1::startVolumeControl() {
     new VolumeMouse(*this, PanelV2, LabelV1);

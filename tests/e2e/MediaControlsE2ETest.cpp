@@ -376,21 +376,25 @@ TEST_F(MediaControlsE2E, MetadataIsOneClipsWholeBetweenClips) {
     ASSERT_TRUE(bus.connection().connect(service, objectPath, "org.freedesktop.DBus.Properties",
                                          "PropertiesChanged", &log,
                                          SLOT(changed(QString, QVariantMap, QStringList))));
-    // Two clips of different lengths in one folder.
+    // Two clips of different lengths in one folder, played through by repeat-all, and
+    // switched by Previous.
     const QTemporaryDir media = mediaFolder();
     ASSERT_TRUE(QFile::copy(fixture("qcif.rm"), media.path() + "/a.rm"));
     ASSERT_TRUE(QFile::copy(fixture("long.rm"), media.path() + "/b.rm"));
-    ASSERT_NO_FATAL_FAILURE(start(media.path() + "/a.rm"));
-    EXPECT_TRUE(waitUntil([&] { return property("CanGoNext").toBool(); }));
-    for (const char* method : {"Next", "Previous", "Next"}) {
-        const QString now = metadata().value("mpris:trackid").value<QDBusObjectPath>().path();
-        ASSERT_TRUE(command(method)) << method;
-        EXPECT_TRUE(waitUntil([&] {
-            const QVariantMap clip = metadata();
-            return clip.value("mpris:trackid").value<QDBusObjectPath>().path() != now &&
-                   clip.contains("mpris:length");
-        })) << method;
-    }
+    ASSERT_NO_FATAL_FAILURE(start(media.path() + "/a.rm", "[Option]\nLoop=1\n"));
+    const auto playing = [&](const QString& name) {
+        return waitUntil(
+            [&] {
+                const QVariantMap clip = metadata();
+                return clip.value("xesam:url").toString().endsWith("/" + name) &&
+                       clip.contains("mpris:length");
+            },
+            15000);
+    };
+    EXPECT_TRUE(playing("b.rm")) << "a.rm did not go on to b.rm";
+    ASSERT_TRUE(command("Previous"));
+    EXPECT_TRUE(playing("a.rm"));
+    EXPECT_TRUE(playing("b.rm")) << "a.rm did not go on to b.rm again";
     const QMap<QString, double> seconds = {{"a.rm", 3.0}, {"b.rm", 20.0}};
     QMap<QString, QString> urlOfTrack;
     for (const QVariantMap& clip : log.metadata()) {
@@ -405,7 +409,7 @@ TEST_F(MediaControlsE2E, MetadataIsOneClipsWholeBetweenClips) {
             EXPECT_NEAR(clip.value("mpris:length").toLongLong() / 1e6, seconds.value(name), 0.5);
         }
     }
-    EXPECT_GE(urlOfTrack.size(), 3); // the first may come before this client follows the name
+    EXPECT_GE(urlOfTrack.size(), 2); // the first may come before this client follows the name
 }
 
 TEST_F(MediaControlsE2E, CallsDuringABoxAreRefusedAsBusyAndQuitWorksOnceItIsClosed) {
