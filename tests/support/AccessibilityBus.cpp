@@ -124,6 +124,10 @@ AccessibilityBus::~AccessibilityBus() {
         launcher.kill();
         launcher.waitForFinished(2000);
     }
+    // The launcher names its bus on the X server's root window too; later programs on the
+    // same display must not find the ended bus there.
+    QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
+                                                QStringLiteral("AT_SPI_BUS")});
 }
 
 QProcessEnvironment AccessibilityBus::with(QProcessEnvironment environment) const {
