@@ -2,6 +2,7 @@
 
 #include "PelmorError.h"
 #include "ProfileFile.h"
+#include "SettingKeys.h"
 #include "UserFolders.h"
 
 #include <QDir>
@@ -10,77 +11,52 @@
 
 namespace {
 
-// Every key in file order; reading and writing both walk this one list.
-template <typename Record, typename Visit> void forEachKey(Record& s, Visit&& visit) {
-    visit("Setting", "Iti", s.Iti);
-    visit("Setting", "List", s.List);
-    visit("Setting", "Tugi", s.Tugi);
-    visit("Setting", "Tmae", s.Tmae);
-    visit("Setting", "Left", s.Left);
-    visit("Setting", "Top", s.Top);
-    visit("Setting", "ListWid", s.ListWid);
-    visit("Setting", "ExtList", s.ExtList);
-    visit("Setting", "Rep", s.Rep);
-    visit("Setting", "Baihen", s.Baihen);
-    visit("Setting", "Bairitu", s.Bairitu);
-    visit("Setting", "Volum", s.Volum);
-    visit("Option", "Static1", s.Static1);
-    visit("Option", "Static2", s.Static2);
-    visit("Option", "Sta1W", s.Sta1W);
-    visit("Option", "Sta1H", s.Sta1H);
-    visit("Option", "Sta2W", s.Sta2W);
-    visit("Option", "Sta2H", s.Sta2H);
-    visit("Option", "Capture", s.Capture);
-    visit("Option", "CapStr", s.CapStr);
-    visit("Option", "CapName", s.CapName);
-    visit("Mixer", "MixNo", s.MixNo);
-    visit("Option", "Loop", s.Loop);
-    visit("Option", "LoopEX", s.LoopEX);
-    visit("Option", "FoldDlg", s.FoldDlg);
-    visit("Option", "FoldName", s.FoldName);
-    visit("Option", "FoldOn", s.FoldOn);
-    visit("Engine", "AudioDevice", s.AudioDevice);
-    visit("Engine", "HwDec", s.HwDec);
-    visit("Engine", "NetCache", s.NetCache);
+// Every key in file order, each as its own type.
+template <typename Visit> void forEachKey(Visit&& visit) {
+    for (const SettingKey& key : settingKeys)
+        std::visit(visit, key);
 }
 
-void readField(const ProfileFile& ini, const char* section, const char* key, bool& field) {
-    field = ini.readBool(section, key, field);
+bool readValue(const ProfileFile& ini, const YesNoKey& key, bool current) {
+    return ini.readBool(key.section, key.name, current);
 }
-void readField(const ProfileFile& ini, const char* section, const char* key, int& field) {
-    field = ini.readInteger(section, key, field);
+int readValue(const ProfileFile& ini, const IntegerKey& key, int current) {
+    return ini.readInteger(key.section, key.name, current);
 }
-void readField(const ProfileFile& ini, const char* section, const char* key, QString& field) {
-    field = ini.readString(section, key, field);
+QString readValue(const ProfileFile& ini, const TextKey& key, const QString& current) {
+    return ini.readString(key.section, key.name, current);
 }
 
-bool writeField(ProfileFile& ini, const char* section, const char* key, bool value) {
-    return ini.writeBool(section, key, value);
+bool writeValue(ProfileFile& ini, const YesNoKey& key, bool value) {
+    return ini.writeBool(key.section, key.name, value);
 }
-bool writeField(ProfileFile& ini, const char* section, const char* key, int value) {
-    return ini.writeInteger(section, key, value);
+bool writeValue(ProfileFile& ini, const IntegerKey& key, int value) {
+    return ini.writeInteger(key.section, key.name, value);
 }
-bool writeField(ProfileFile& ini, const char* section, const char* key, const QString& value) {
-    return ini.writeString(section, key, value);
+bool writeValue(ProfileFile& ini, const TextKey& key, const QString& value) {
+    return ini.writeString(key.section, key.name, value);
 }
 
 } // namespace
 
+Settings::Settings() {
+    forEachKey([this](const auto& key) { this->*key.field = defaultOf(key); });
+}
+
 Settings LoadSettings(const QString& iniPath) {
     const ProfileFile ini(iniPath);
-    Settings settings; // its initial values are the defaults
-    forEachKey(settings, [&](const char* section, const char* key, auto& field) {
-        readField(ini, section, key, field);
-    });
+    Settings settings;
+    // A value out of a key's range is kept as the file has it.
+    forEachKey(
+        [&](const auto& key) { settings.*key.field = readValue(ini, key, settings.*key.field); });
     return settings;
 }
 
 void SaveSettings(const QString& iniPath, const Settings& settings) {
     ProfileFile ini(iniPath);
     bool written = true;
-    forEachKey(settings, [&](const char* section, const char* key, const auto& value) {
-        written = written && writeField(ini, section, key, value);
-    });
+    forEachKey(
+        [&](const auto& key) { written = written && writeValue(ini, key, settings.*key.field); });
     // The keys before a failing one still reach the file; the ones after it do not.
     const bool saved = ini.save();
     if (!written || !saved)

@@ -2,44 +2,48 @@
 
 #include <QString>
 
-// The settings record: one field per key of Pelmor.ini, named by its key. Read once at
+// The settings record: one field per key of Pelmor.ini, named by its key. Its keys, their
+// sections, defaults and ranges are those of settingKeys (app/SettingKeys.h). Read once at
 // start, written once at exit; only the settings dialog's OK changes it in between.
 struct Settings {
+    // Every key's default.
+    Settings();
+
     // [Setting]
-    bool Iti = false;
-    bool List = false;
-    bool Tugi = false;
-    bool Tmae = false;
-    int Left = 100;
-    int Top = 100;
-    int ListWid = 120;
-    QString ExtList = ".rm;.ram;.ra";
-    bool Rep = false;
-    bool Baihen = false;
-    int Bairitu = 0;
-    bool Volum = false;
+    bool Iti{};
+    bool List{};
+    bool Tugi{};
+    bool Tmae{};
+    int Left{};
+    int Top{};
+    int ListWid{};
+    QString ExtList;
+    bool Rep{};
+    bool Baihen{};
+    int Bairitu{};
+    bool Volum{};
     // [Option]
-    bool Static1 = false;
-    bool Static2 = false;
-    int Sta1W = 640;
-    int Sta1H = 480;
-    int Sta2W = 800;
-    int Sta2H = 600;
-    bool Capture = false;
+    bool Static1{};
+    bool Static2{};
+    int Sta1W{};
+    int Sta1H{};
+    int Sta2W{};
+    int Sta2H{};
+    bool Capture{};
     QString CapStr;
-    QString CapName = "PelCap";
-    // [Mixer], written between the Option keys
-    int MixNo = 0;
+    QString CapName;
+    // [Mixer]
+    int MixNo{};
     // [Option]
-    bool Loop = false;
-    bool LoopEX = false;
-    int FoldDlg = 0;
+    bool Loop{};
+    bool LoopEX{};
+    int FoldDlg{};
     QString FoldName;
-    bool FoldOn = false;
-    // [Engine], after the keys above: the playback engine's own options.
-    QString AudioDevice = "auto";
-    bool HwDec = false;
-    int NetCache = 10; // seconds of network read-ahead
+    bool FoldOn{};
+    // [Engine]: the playback engine's own options.
+    QString AudioDevice;
+    bool HwDec{};
+    int NetCache{};
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -3,6 +3,7 @@
 #include "app/DialogFrame.h"
 #include "app/InstallLayout.h"
 #include "app/PathText.h"
+#include "app/SettingKeys.h"
 #include "app/UiFont.h"
 #include "dialogs/Associations.h"
 #include "dialogs/DesktopClassesRoot.h"
@@ -67,6 +68,34 @@ void setDependent(QWidget* field, bool enabled) {
 int selectedMixer(const QComboBox& list) {
     const int position = list.currentIndex();
     return position >= 0 && list.currentText() == list.itemText(position) ? position : -1;
+}
+
+// How each kind of control shows a value and gives it back.
+void showValue(QCheckBox& box, bool value) {
+    box.setChecked(value);
+}
+bool shownValue(const QCheckBox& box) {
+    return box.isChecked();
+}
+void showValue(TSpinEdit& field, int value) {
+    field.setValue(value);
+}
+int shownValue(const TSpinEdit& field) {
+    return field.Value();
+}
+void showValue(QLineEdit& field, const QString& text) {
+    field.setText(text);
+}
+QString shownValue(const QLineEdit& field) {
+    return field.text();
+}
+// A value that is no item's position leaves every item unchecked.
+void showValue(QButtonGroup& group, int item) {
+    if (QAbstractButton* button = group.button(item))
+        button->setChecked(true);
+}
+int shownValue(const QButtonGroup& group) {
+    return group.checkedId();
 }
 
 } // namespace
@@ -137,26 +166,39 @@ void TForm3::connectClick(QCheckBox* box, void (TForm3::*handler)()) {
             [this, handler] { context.guarded([this, handler] { (this->*handler)(); }); });
 }
 
+template <typename Control, typename Value>
+Control* TForm3::bound(Control* control, Value Settings::*field) {
+    bindings.push_back({[control, field](const Settings& s) { showValue(*control, s.*field); },
+                        [control, field](Settings& s) { s.*field = shownValue(*control); }});
+    return control;
+}
+
+TSpinEdit* TForm3::numberField(int Settings::*field, QWidget* parent) {
+    // Minimum and maximum alike give a field without limits, whose empty text reads as 0.
+    const IntegerRange range = rangeOf(field).value_or(IntegerRange{0, 0});
+    return bound(new TSpinEdit(range.min, range.max, parent), field);
+}
+
 QWidget* TForm3::generalPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral("一般"), page);
     auto* layout = framed<QVBoxLayout>(group);
     layout->setSpacing(2);
-    auto box = [&](const QString& caption) {
-        auto* check = new QCheckBox(caption, group);
+    auto box = [&](const QString& caption, bool Settings::*field) {
+        auto* check = bound(new QCheckBox(caption, group), field);
         layout->addWidget(check);
         return check;
     };
-    CheckBox1 = box(QStringLiteral("終了時の位置を記憶する"));
-    CheckBox6 = box(QStringLiteral("終了時の倍率を記憶する"));
-    CheckBox2 = box(QStringLiteral("初回起動時にフォルダリストを表示する"));
-    CheckBox10 = box(QStringLiteral("終了時にwaveのボリュームを戻さない"));
-    CheckBox5 = box(QStringLiteral("すべてリピートはリストの最後で停止する"));
-    CheckBox3 = box(QStringLiteral("次を再生で最後の次は先頭を再生する"));
-    CheckBox4 = box(QStringLiteral("前を再生で先頭の次は最後を再生する"));
+    CheckBox1 = box(QStringLiteral("終了時の位置を記憶する"), &Settings::Iti);
+    CheckBox6 = box(QStringLiteral("終了時の倍率を記憶する"), &Settings::Baihen);
+    CheckBox2 = box(QStringLiteral("初回起動時にフォルダリストを表示する"), &Settings::List);
+    CheckBox10 = box(QStringLiteral("終了時にwaveのボリュームを戻さない"), &Settings::Volum);
+    CheckBox5 = box(QStringLiteral("すべてリピートはリストの最後で停止する"), &Settings::Rep);
+    CheckBox3 = box(QStringLiteral("次を再生で最後の次は先頭を再生する"), &Settings::Tugi);
+    CheckBox4 = box(QStringLiteral("前を再生で先頭の次は最後を再生する"), &Settings::Tmae);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("フォルダリストのサイズ"), group));
-    SpinEdit1 = new TSpinEdit(100, 300, group);
+    SpinEdit1 = numberField(&Settings::ListWid, group);
     row->addWidget(SpinEdit1);
     row->addWidget(note(QStringLiteral("*100～300の間"), group));
     row->addStretch();
@@ -170,7 +212,7 @@ QWidget* TForm3::viewPage() {
     auto* group = new QGroupBox(QStringLiteral("リストに表示する拡張子"), page);
     auto* layout = framed<QVBoxLayout>(group);
     const QFont fixed = fixedUiFont(9);
-    ExtEdit = new QLineEdit(group);
+    ExtEdit = bound(new QLineEdit(group), &Settings::ExtList);
     ExtEdit->setFont(fixed);
     auto* Label1 = note(QStringLiteral("注意  \";\"（セミコロン）は区切りです"), group);
     Label1->setFont(fixed);
@@ -218,12 +260,14 @@ QWidget* TForm3::extendedPage() {
     auto* grid = framed<QGridLayout>(sizes);
     grid->addWidget(new QLabel(QStringLiteral("幅"), sizes), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("高さ"), sizes), 0, 2);
-    CheckBox7 = new QCheckBox(QStringLiteral("固定サイズ１を使用する"), sizes);
-    Spin1 = new TSpinEdit(0, 0, sizes);
-    Spin2 = new TSpinEdit(0, 0, sizes);
-    CheckBox8 = new QCheckBox(QStringLiteral("固定サイズ２を使用する"), sizes);
-    Spin3 = new TSpinEdit(0, 0, sizes);
-    Spin4 = new TSpinEdit(0, 0, sizes);
+    CheckBox7 =
+        bound(new QCheckBox(QStringLiteral("固定サイズ１を使用する"), sizes), &Settings::Static1);
+    Spin1 = numberField(&Settings::Sta1W, sizes);
+    Spin2 = numberField(&Settings::Sta1H, sizes);
+    CheckBox8 =
+        bound(new QCheckBox(QStringLiteral("固定サイズ２を使用する"), sizes), &Settings::Static2);
+    Spin3 = numberField(&Settings::Sta2W, sizes);
+    Spin4 = numberField(&Settings::Sta2H, sizes);
     grid->addWidget(CheckBox7, 1, 0);
     grid->addWidget(Spin1, 1, 1);
     grid->addWidget(Spin2, 1, 2);
@@ -233,10 +277,11 @@ QWidget* TForm3::extendedPage() {
 
     auto* capture = new QGroupBox(QStringLiteral("画面キャプチャの設定"), page);
     auto* rows = framed<QGridLayout>(capture);
-    CheckBox9 = new QCheckBox(QStringLiteral("キャプチャを使用する"), capture);
+    CheckBox9 =
+        bound(new QCheckBox(QStringLiteral("キャプチャを使用する"), capture), &Settings::Capture);
     Button8 = button(QStringLiteral("保存先"), capture);
-    Edit1 = new QLineEdit(capture);
-    Edit2 = new QLineEdit(capture);
+    Edit1 = bound(new QLineEdit(capture), &Settings::CapStr);
+    Edit2 = bound(new QLineEdit(capture), &Settings::CapName);
     rows->addWidget(CheckBox9, 0, 0, 1, 2);
     rows->addWidget(Button8, 1, 0);
     rows->addWidget(Edit1, 1, 1);
@@ -257,6 +302,8 @@ QWidget* TForm3::otherPage() {
     ComboBox1 = new QComboBox(mixer);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    bindings.push_back({[this](const Settings& s) { showMixer(s.MixNo); },
+                        [this](Settings& s) { s.MixNo = chosenMixer(s.MixNo); }});
     mixerLayout->addWidget(ComboBox1);
     for (const char* text :
          {"インストールされているミキサーが複数ある場合は",
@@ -266,9 +313,12 @@ QWidget* TForm3::otherPage() {
     auto* special = new QGroupBox(QStringLiteral("特殊"), page);
     auto* specialLayout = framed<QVBoxLayout>(special);
     specialLayout->setSpacing(1);
-    CheckBox11 = new QCheckBox(QStringLiteral("起動時に「すべてリピート」をONにする"), special);
+    CheckBox11 =
+        bound(new QCheckBox(QStringLiteral("起動時に「すべてリピート」をONにする"), special),
+              &Settings::Loop);
     CheckBox12 =
-        new QCheckBox(QStringLiteral("連続再生中のドロップは連続継続で受け入れる"), special);
+        bound(new QCheckBox(QStringLiteral("連続再生中のドロップは連続継続で受け入れる"), special),
+              &Settings::LoopEX);
     specialLayout->addWidget(CheckBox11);
     specialLayout->addWidget(CheckBox12);
     specialLayout->addWidget(
@@ -284,7 +334,7 @@ QWidget* TForm3::openPage() {
     auto* page = new QWidget;
     auto* dialogs = new QGroupBox(QStringLiteral("利用するダイアログ"), page);
     auto* columns = framed<QGridLayout>(dialogs);
-    RadioGroup1 = new QButtonGroup(dialogs);
+    RadioGroup1 = bound(new QButtonGroup(dialogs), &Settings::FoldDlg);
     const QString items[] = {QStringLiteral("通常のダイアログ"), QStringLiteral("オリジナル")};
     for (int item = 0; item < 2; ++item) {
         auto* radio = new QRadioButton(items[item], dialogs);
@@ -295,8 +345,9 @@ QWidget* TForm3::openPage() {
     auto* folder = new QGroupBox(QStringLiteral("初期選択フォルダ"), page);
     auto* rows = framed<QGridLayout>(folder);
     Button3 = button(QStringLiteral("参照"), folder);
-    Edit3 = new QLineEdit(folder);
-    CheckBox13 = new QCheckBox(QStringLiteral("常にこのフォルダを開く"), folder);
+    Edit3 = bound(new QLineEdit(folder), &Settings::FoldName);
+    CheckBox13 =
+        bound(new QCheckBox(QStringLiteral("常にこのフォルダを開く"), folder), &Settings::FoldOn);
     rows->addWidget(Button3, 0, 0);
     rows->addWidget(Edit3, 0, 1);
     rows->addWidget(CheckBox13, 1, 0, 1, 2);
@@ -324,40 +375,23 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm3::FormShow() {
-    const Settings& s = context.settings;
-    CheckBox1->setChecked(s.Iti);
-    CheckBox2->setChecked(s.List);
-    CheckBox3->setChecked(s.Tugi);
-    CheckBox4->setChecked(s.Tmae);
-    SpinEdit1->setValue(s.ListWid);
-    CheckBox5->setChecked(s.Rep);
-    CheckBox6->setChecked(s.Baihen);
-    CheckBox10->setChecked(s.Volum);
-    ExtEdit->setText(s.ExtList);
-    CheckBox7->setChecked(s.Static1);
-    Spin1->setValue(s.Sta1W);
-    Spin2->setValue(s.Sta1H);
-    CheckBox8->setChecked(s.Static2);
-    Spin3->setValue(s.Sta2W);
-    Spin4->setValue(s.Sta2H);
-    CheckBox9->setChecked(s.Capture);
-    Edit1->setText(s.CapStr);
-    Edit2->setText(s.CapName);
-
+    for (const Binding& binding : bindings)
+        binding.show(context.settings);
     CheckBox7Click();
     CheckBox8Click();
     CheckBox9Click();
+}
 
+void TForm3::showMixer(int mixNo) {
     ComboBox1->clear();
     ComboBox1->addItems(mixerEntries(context.mixerDeviceCount));
-    ComboBox1->setCurrentIndex(s.MixNo >= 0 && s.MixNo < ComboBox1->count() ? s.MixNo : -1);
+    ComboBox1->setCurrentIndex(mixNo >= 0 && mixNo < ComboBox1->count() ? mixNo : -1);
+}
 
-    CheckBox11->setChecked(s.Loop);
-    CheckBox12->setChecked(s.LoopEX);
-    if (QAbstractButton* item = RadioGroup1->button(s.FoldDlg))
-        item->setChecked(true);
-    Edit3->setText(s.FoldName);
-    CheckBox13->setChecked(s.FoldOn);
+int TForm3::chosenMixer(int mixNo) const {
+    // A position that names no destination of the mixer leaves the choice as it was.
+    const int mixer = selectedMixer(*ComboBox1);
+    return mixer >= 0 && mixer < context.mixerDestinationCount ? mixer : mixNo;
 }
 
 void TForm3::CheckBox7Click() {
@@ -377,34 +411,8 @@ void TForm3::CheckBox9Click() {
 }
 
 void TForm3::Button1Click() {
-    Settings& s = context.settings;
-    s.Iti = CheckBox1->isChecked();
-    s.List = CheckBox2->isChecked();
-    s.Tugi = CheckBox3->isChecked();
-    s.Tmae = CheckBox4->isChecked();
-    s.ListWid = SpinEdit1->Value();
-    s.Rep = CheckBox5->isChecked();
-    s.Baihen = CheckBox6->isChecked();
-    s.Volum = CheckBox10->isChecked();
-    s.ExtList = ExtEdit->text();
-    s.Static1 = CheckBox7->isChecked();
-    s.Sta1W = Spin1->Value();
-    s.Sta1H = Spin2->Value();
-    s.Static2 = CheckBox8->isChecked();
-    s.Sta2W = Spin3->Value();
-    s.Sta2H = Spin4->Value();
-    s.Capture = CheckBox9->isChecked();
-    s.CapStr = Edit1->text();
-    s.CapName = Edit2->text();
-    // A position that names no destination of the mixer leaves the choice as it was.
-    const int mixer = selectedMixer(*ComboBox1);
-    if (mixer >= 0 && mixer < context.mixerDestinationCount)
-        s.MixNo = mixer;
-    s.Loop = CheckBox11->isChecked();
-    s.LoopEX = CheckBox12->isChecked();
-    s.FoldDlg = RadioGroup1->checkedId();
-    s.FoldName = Edit3->text();
-    s.FoldOn = CheckBox13->isChecked();
+    for (const Binding& binding : bindings)
+        binding.store(context.settings);
     accept();
 }
 

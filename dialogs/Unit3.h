@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ClassesRoot;
 class TFolderDlg;
@@ -93,6 +94,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A control bound to a setting: FormShow shows the setting in it, OK stores it back.
+    struct Binding {
+        std::function<void(const Settings&)> show;
+        std::function<void(Settings&)> store;
+    };
+    template <typename Control, typename Value>
+    Control* bound(Control* control, Value Settings::*field);
+    // A number field for field, limited to its key's range.
+    TSpinEdit* numberField(int Settings::*field, QWidget* parent);
+    // The mixer list with the entry of mixNo chosen, and the MixNo that OK stores.
+    void showMixer(int mixNo);
+    int chosenMixer(int mixNo) const;
+
     QWidget* generalPage();
     QWidget* viewPage();
     QWidget* associationPage();
@@ -105,6 +119,7 @@ private:
     void connectClick(QCheckBox* box, void (TForm3::*handler)());
 
     SettingsDialogContext context;
+    std::vector<Binding> bindings;
     bool shown = false;
 };
 

@@ -164,7 +164,7 @@ void TForm1::MenuListClick() {
 }
 
 void TForm1::applyListWidth() {
-    ListBox1->resize(settings.ListWid, ListBox1->height());
+    ListBox1->resize(listBoxWidth(settings.ListWid), ListBox1->height());
     fitToContents();
 }
 

@@ -41,6 +41,10 @@ QSize displaySize(DisplayMode zoomMode, int naturalWidth, int naturalHeight,
     }
 }
 
+int listBoxWidth(int listWid) {
+    return clampExtent(listWid);
+}
+
 DisplayMode sizingMode(DisplayMode zoomMode, DisplayMode savedZoomMode) {
     return zoomMode == DisplayMode::FullScreen ? savedZoomMode : zoomMode;
 }
@@ -82,7 +86,7 @@ ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWi
     layout.panel3 = QRect(x, y, w, h);
     layout.panel4 = QRect(0, videoHeight, videoWidth, ControlPanelHeight);
     layout.panel5Width = videoWidth;
-    layout.listBox1 = QRect(videoWidth + 2, 0, clampExtent(listWid), columnHeight);
+    layout.listBox1 = QRect(videoWidth + 2, 0, listBoxWidth(listWid), columnHeight);
     return layout;
 }
 

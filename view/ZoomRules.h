@@ -36,6 +36,10 @@ inline constexpr int MaxViewExtent = 16000;
 QSize displaySize(DisplayMode zoomMode, int naturalWidth, int naturalHeight,
                   const Settings& settings);
 
+// The folder list's width on screen: ListWid as it is, but held to 0 to MaxViewExtent like the
+// picture. Every use of the width takes it from here.
+int listBoxWidth(int listWid);
+
 // The mode the window is laid out for: while full screen, the one saved on entering it.
 DisplayMode sizingMode(DisplayMode zoomMode, DisplayMode savedZoomMode);
 
@@ -55,7 +59,7 @@ struct ViewLayout {
 // The layout for a picture of width x height while zoomMode is in force. A negative width or
 // height is taken as 0 (no picture in that direction, as a fixed size of 0 gives), and sizes
 // above MaxViewExtent as MaxViewExtent, so no component ever gets a negative or unmappable
-// size. listWid is clamped the same way.
+// size. The list takes listBoxWidth(listWid).
 ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWid);
 
 // Label1's text for the mode; none for full screen and values outside Original to Fixed2
