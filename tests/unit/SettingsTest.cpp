@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "app/PelmorError.h"
+#include "app/SettingKeys.h"
 
 #include "TestSupport.h"
 
@@ -112,6 +113,21 @@ TEST_F(SettingsTest, ReadsKeysByTheirTypes) {
         Settings expected;
         c.change(expected);
         EXPECT_EQ(LoadSettings(path), expected) << c.name;
+    }
+}
+
+// A key's range is the dialog's: the file's value is kept whatever it is.
+TEST_F(SettingsTest, ValuesOutsideAKeysRangeAreReadAsTheyStand) {
+    for (const SettingKey& key : settingKeys) {
+        const auto* integer = std::get_if<IntegerKey>(&key);
+        if (!integer || !integer->range)
+            continue;
+        for (const int value : {integer->range->min - 1, integer->range->max + 1, -50000, 50000}) {
+            writeFile(
+                path,
+                QString("[%1]\n%2=%3\n").arg(integer->section, integer->name).arg(value).toUtf8());
+            EXPECT_EQ(LoadSettings(path).*integer->field, value) << integer->name;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "MemoryClassesRoot.h"
 #include "WindowFixture.h"
+#include "app/SettingKeys.h"
 #include "dialogs/SpinEdit.h"
 #include "dialogs/Unit3.h"
 #include "playback/FolderListBox.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <limits>
 
 using testing_support::writeFile;
 
@@ -142,6 +144,108 @@ TEST_F(SettingsDialog, OkAtOnceKeepsEverySettingAndSetsTheListWidth) {
     EXPECT_EQ(form->ListBox1->width(), 150);
     EXPECT_EQ(form->ExtNames, QStringList({" .MP3", "", ".rm"}));
     EXPECT_TRUE(d.isHidden());
+}
+
+namespace {
+
+// Another value than current that the key's field can hold.
+bool otherValue(const YesNoKey&, bool current) {
+    return !current;
+}
+int otherValue(const IntegerKey& key, int current) {
+    if (key.range)
+        return current == key.range->max ? key.range->min : key.range->max;
+    return current + 1;
+}
+QString otherValue(const TextKey&, const QString& current) {
+    return current + "x";
+}
+
+// The dialog's check boxes, number fields and text fields that show value.
+QList<QCheckBox*> controlsShowing(const TForm3& d, bool value) {
+    QList<QCheckBox*> shown;
+    for (QCheckBox* box : d.findChildren<QCheckBox*>())
+        if (box->isChecked() == value)
+            shown << box;
+    return shown;
+}
+QList<TSpinEdit*> controlsShowing(const TForm3& d, int value) {
+    QList<TSpinEdit*> shown;
+    for (TSpinEdit* field : d.findChildren<TSpinEdit*>())
+        if (field->Value() == value)
+            shown << field;
+    return shown;
+}
+QList<QLineEdit*> controlsShowing(const TForm3& d, const QString& value) {
+    QList<QLineEdit*> shown;
+    for (QLineEdit* field : d.findChildren<QLineEdit*>())
+        if (field->text() == value)
+            shown << field;
+    return shown;
+}
+
+void enter(QCheckBox* box, bool value) {
+    box->setChecked(value);
+}
+void enter(TSpinEdit* field, int value) {
+    field->setValue(value);
+}
+void enter(QLineEdit* field, const QString& text) {
+    field->setText(text);
+}
+
+} // namespace
+
+// A key the dialog shows has one control, and what is entered there reaches that key alone
+// on OK; the keys it does not show keep their values.
+TEST_F(SettingsDialog, EachKeyShownHasOneControlThatEditsItAlone) {
+    start();
+    Settings initial = form->settings;
+    for (const SettingKey& key : settingKeys)
+        if (const auto* yesNo = std::get_if<YesNoKey>(&key))
+            initial.*yesNo->field = false; // so the one box checked is the key's
+    for (const SettingKey& key : settingKeys)
+        std::visit(
+            [&](const auto& k) {
+                SCOPED_TRACE(k.name);
+                form->settings = initial;
+                const auto shown = otherValue(k, initial.*k.field);
+                form->settings.*k.field = shown;
+                Settings expected = form->settings;
+                TForm3& d = open();
+                const auto controls = controlsShowing(d, shown);
+                ASSERT_LE(controls.size(), 1);
+                if (!controls.isEmpty()) {
+                    expected.*k.field = otherValue(k, shown);
+                    enter(controls.front(), expected.*k.field);
+                }
+                d.Button1->click();
+                EXPECT_EQ(form->settings, expected);
+            },
+            key);
+}
+
+// A value from the file outside a key's range shows as the nearer limit, which OK stores.
+TEST_F(SettingsDialog, AStoredValueOutsideItsRangeIsPulledToTheNearerLimit) {
+    start();
+    for (const SettingKey& key : settingKeys) {
+        const auto* integer = std::get_if<IntegerKey>(&key);
+        if (!integer || !integer->range)
+            continue;
+        const IntegerRange range = *integer->range;
+        const std::pair<int, int> cases[] = {
+            {range.min - 1, range.min},
+            {range.max + 1, range.max},
+            {std::numeric_limits<int>::min(), range.min},
+            {std::numeric_limits<int>::max(), range.max},
+        };
+        for (const auto& [stored, pulled] : cases) {
+            SCOPED_TRACE(QString("%1=%2").arg(integer->name).arg(stored).toStdString());
+            form->settings.*integer->field = stored;
+            open().Button1->click();
+            EXPECT_EQ(form->settings.*integer->field, pulled);
+        }
+    }
 }
 
 TEST_F(SettingsDialog, OkWithANewListWidthRefitsTheWindowWhileTheListIsShown) {

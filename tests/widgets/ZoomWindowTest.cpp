@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "playback/FolderListBox.h"
+#include "view/ZoomRules.h"
 
 #include <QAction>
 #include <QImage>
@@ -68,6 +69,22 @@ TEST_F(Zoom, ClipsAreLaidOutForTheirSizeAndMode) {
     EXPECT_EQ(form->ListBox1->geometry(), QRect(322, 0, 120, 310));
     form->MenuListClick();
     EXPECT_EQ(clientSize(), QSize(320, 310));
+}
+
+// ListWid is used as stored, below the dialog's range too, but the list never grows past
+// what the window can hold: at start as in every later layout.
+TEST_F(Zoom, TheListTakesItsStoredWidthUpToTheLargestExtent) {
+    const std::pair<int, int> cases[] = {{50, 50}, {50000, MaxViewExtent}};
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        form.reset();
+        start({}, "[Setting]\nList=1\nListWid=" + QByteArray::number(stored) + "\n");
+        EXPECT_EQ(form->ListBox1->width(), shown);
+        EXPECT_EQ(clientSize().width(), 320 + 2 + shown);
+        openClip(folder + "clip.rm");
+        EXPECT_EQ(form->ListBox1->width(), shown);
+        EXPECT_EQ(clientSize().width(), 320 + 2 + shown);
+    }
 }
 
 TEST_F(Zoom, TheModeInForceHasItsItemsDisabled) {
