@@ -1,6 +1,8 @@
 #include "playback/KeyHook.h"
 
+#include "app/ModalBox.h"
 #include "app/Unit1.h"
+#include "playback/KeyHookRepeat.h"
 
 #include <QKeyEvent>
 
@@ -13,7 +15,11 @@ bool isSwallowed(int key) {
 
 } // namespace
 
-KeyHook::KeyHook(TForm1& form) : QObject(&form), form(form) {}
+KeyHook::KeyHook(TForm1& form) : QObject(&form), form(form) {
+    // A held key is then one press until it is really let go, however late the program reads
+    // the server's events.
+    useDetectableAutoRepeat();
+}
 
 template <typename Action> void KeyHook::once(bool& latch, Action action) {
     if (latch)
@@ -27,22 +33,20 @@ bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (!watched->isWindowType() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
         return false;
-    if (form.DialogOpen)
-        return false;
+    // Keys typed into a box, the open dialog, the settings or the file chooser act there alone.
+    const bool keysElsewhere = form.DialogOpen || boxHasTheKeys();
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
-        return keyDown(*key);
-    // X sends a release before every repeated press: a held key is released only once.
+        return !keysElsewhere && keyDown(*key);
+    // A release paired with a repeated press is not the real one. The real one ends what its
+    // press started, also when a box came up meanwhile and took it.
     if (!key->isAutoRepeat())
         keyUp(*key);
-    return isSwallowed(key->key());
+    return !keysElsewhere && isSwallowed(key->key());
 }
 
 bool KeyHook::keyDown(const QKeyEvent& key) {
     switch (key.key()) {
-    case Qt::Key_Control:
-        ctrl = true;
-        return false;
     case Qt::Key_Escape:
         if (form.ZoomMode == DisplayMode::FullScreen)
             once(escLatch, [this] { form.leaveFullScreenByEsc(); });
@@ -73,9 +77,6 @@ bool KeyHook::keyDown(const QKeyEvent& key) {
 
 void KeyHook::keyUp(const QKeyEvent& key) {
     switch (key.key()) {
-    case Qt::Key_Control:
-        ctrl = false;
-        break;
     case Qt::Key_Escape:
         escLatch = false;
         break;

@@ -5,15 +5,14 @@
 class TForm1;
 class QKeyEvent;
 
-// The application-wide key hook: arrows, Page Up/Down, Delete, Esc and Ctrl act here,
-// once per press, before any window or shortcut sees them. Up, Down and the Page keys
-// are swallowed; the others go on to the focused window.
+// The application-wide key hook: arrows, Page Up/Down, Delete and Esc act here, once per
+// press, before any window or shortcut sees them. Up, Down and the Page keys are swallowed;
+// the others go on to the focused window. While a message box or the open dialog is in
+// front its keys are its own; a release still ends what its press started.
 class KeyHook : public QObject {
     Q_OBJECT
 public:
     explicit KeyHook(TForm1& form);
-
-    bool ctrlDown() const { return ctrl; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,7 +25,6 @@ private:
     template <typename Action> void once(bool& latch, Action action);
 
     TForm1& form;
-    bool ctrl = false;
     bool escLatch = false;
     bool windKeyLatch = false;
     bool volumeKeyLatch = false;

@@ -3,11 +3,21 @@
 #include "app/Trace.h"
 #include "app/Unit1.h"
 #include "playback/FastSeek.h"
-#include "playback/KeyHook.h"
 #include "playback/PlayerControl.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QToolButton>
+
+namespace {
+
+// Ctrl as it is held at this step, asked of the window system: its release may have gone to
+// a dialog or another program, where no key event of ours saw it.
+bool ctrlHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
 
 void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
     if (player().cannotSeek())
@@ -17,11 +27,12 @@ void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
     RewindActive = true;
     FastWind = button == Qt::RightButton;
     ToolButton14->setDown(true);
+    trace(QStringLiteral("wind rewind"));
 }
 
 void TForm1::Timer2Timer() {
     Timer2.stop();
-    const int step = windStep(AppHook->ctrlDown(), FastWind);
+    const int step = windStep(ctrlHeld(), FastWind);
     player().setPosition(rewindTarget(player().getPosition(), step));
     Timer2.start();
 }
@@ -30,6 +41,7 @@ void TForm1::ToolButton14MouseUp() {
     if (!RewindActive)
         return;
     Timer2.stop();
+    trace(QStringLiteral("wind end"));
     player().play();
     RewindActive = false;
     FastWind = false;
@@ -47,11 +59,12 @@ void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
     ForwardActive = true;
     FastWind = button == Qt::RightButton;
     ToolButton15->setDown(true);
+    trace(QStringLiteral("wind forward"));
 }
 
 void TForm1::Timer3Timer() {
     Timer3.stop();
-    const int step = windStep(AppHook->ctrlDown(), FastWind);
+    const int step = windStep(ctrlHeld(), FastWind);
     const int target = forwardTarget(player().getPosition(), ForwardLimit, step);
     trace(QStringLiteral("forward %1").arg(target));
     player().setPosition(target);
@@ -64,6 +77,7 @@ void TForm1::ToolButton15MouseUp() {
     Timer3.stop();
     // Played on from the end, the clip ends once, the normal way.
     player().setHoldAtEnd(false);
+    trace(QStringLiteral("wind end"));
     player().play();
     ForwardActive = false;
     FastWind = false;

@@ -1,6 +1,7 @@
 // The main window's volume slider, volume keys and mute, acting on the wave line of the
 // system mixer; the start-up state is kept and given back at exit.
 #include "app/LabelText.h"
+#include "app/Trace.h"
 #include "app/Unit1.h"
 #include "playback/PlayerControl.h"
 #include "volume/VolumeAccessible.h"
@@ -224,10 +225,12 @@ void TForm1::TimerVTimer() {
 void TForm1::startVolumeKey(bool up) {
     VolumeUp = up;
     TimerV.start();
+    trace(up ? QStringLiteral("volume-key up") : QStringLiteral("volume-key down"));
 }
 
 void TForm1::stopVolumeKey() {
     TimerV.stop();
+    trace(QStringLiteral("volume-key stop"));
 }
 
 void TForm1::giveBackStartVolume() {

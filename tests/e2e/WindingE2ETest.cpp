@@ -1,3 +1,4 @@
+#include "BusyMachine.h"
 #include "TestSupport.h"
 #include "TraceLog.h"
 #include "XDriver.h"
@@ -58,12 +59,9 @@ protected:
 
 TEST_P(WindingE2E, HeldFastForwardWaitsAtTheEndAndTheClipEndsOnceAfterTheRelease) {
     const bool repeatAll = GetParam();
-    // Without the server's auto-repeat the held key is one press and one release: a busy
-    // machine can make Qt miss the pairs auto-repeat sends, which the hook cannot tell apart.
-    x11::run("xset", {"r", "off"});
-    struct RepeatBack {
-        ~RepeatBack() { x11::run("xset", {"r", "on"}); }
-    } repeatBack;
+    // The key is held as on a desktop: repeated by the server, on a busy machine.
+    ASSERT_TRUE(x11::autoRepeatOn()) << "the X server must repeat held keys";
+    const BusyMachine busy;
     x11::focus(window);
     const qsizetype pressed = trace.size();
     x11::run("xdotool", {"keydown", "ctrl+Right"});

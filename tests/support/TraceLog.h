@@ -10,11 +10,11 @@
 
 namespace testing_support {
 
-// The player events and error boxes a real pelmor process appends to the file named by PELMOR_TRACE_FILE,
-// one "<ms since epoch> <kind> <text>" line each.
+// The player events and error boxes a real pelmor process appends to the file named by
+// PELMOR_TRACE_FILE, one "<ms since epoch> <kind> <text>" line each.
 struct TraceEvent {
     qint64 ms = 0;
-    QString kind; // open, opened, closed, state, error, box
+    QString kind; // open, opened, closed, state, error, box, wind, forward, volume-key
     QString text;
 };
 

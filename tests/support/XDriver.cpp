@@ -69,6 +69,10 @@ void key(const QString& window, const QString& keys) {
     run("xdotool", {"key", "--clearmodifiers", keys});
 }
 
+bool autoRepeatOn() {
+    return run("xset", {"q"}).contains(QRegularExpression("auto repeat:\\s+on"));
+}
+
 QImage grab(const QString& window) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/shot.png";

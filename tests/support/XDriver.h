@@ -30,6 +30,9 @@ QString property(const QString& window, const QString& name);
 void focus(const QString& window);
 void key(const QString& window, const QString& keys);
 
+// Whether the X server repeats held keys (it sends a release and a press for each repeat).
+bool autoRepeatOn();
+
 // A picture of what the window shows on screen.
 QImage grab(const QString& window);
 // Pixels that are not (nearly) black inside area.

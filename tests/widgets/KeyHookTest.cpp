@@ -1,10 +1,13 @@
 #include "WindowFixture.h"
+#include "app/ModalBox.h"
 #include "playback/FolderListBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
@@ -34,6 +37,18 @@ protected:
     void release(int key, bool repeat = false) {
         QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(form->windowHandle(), &event);
+    }
+    // A key typed into another window, a box say.
+    static void sendKey(QWindow* window, QEvent::Type type, int key) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
+    // Ctrl held or let go as the window system reports it, which each winding step asks.
+    void ctrl(bool held) {
+        if (held)
+            QTest::keyPress(form->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+        else
+            QTest::keyRelease(form->windowHandle(), Qt::Key_Control);
     }
 };
 
@@ -72,10 +87,10 @@ TEST_F(KeyHookTest, HeldArrowsWindAndTheReleaseResumesPlayback) {
 
     // Ctrl makes the steps four times as long, from the next step on.
     press(Qt::Key_Right);
-    press(Qt::Key_Control);
+    ctrl(true);
     form->Timer3Timer();
     EXPECT_EQ(player->position, 2000);
-    release(Qt::Key_Control);
+    ctrl(false);
     form->Timer3Timer();
     EXPECT_EQ(player->position, 2500);
     player->position = 9900;
@@ -170,6 +185,55 @@ TEST_F(KeyHookTest, EscLeavesFullScreenOncePerPressAndNothingElse) {
     form->MenuFullClick();
     press(Qt::Key_Escape, true); // still the same press
     EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+}
+
+TEST_F(KeyHookTest, AStepFollowsCtrlAsItIsHeldNotTheKeysTheHookSaw) {
+    player->length = 60000;
+    ctrl(true);
+    // Ctrl+O: Ctrl is let go in the open dialog, where the hook does nothing.
+    form->DialogOpen = true;
+    ctrl(false);
+    form->DialogOpen = false;
+    press(Qt::Key_Right);
+    form->Timer3Timer();
+    EXPECT_EQ(player->position, 500);
+    release(Qt::Key_Right);
+}
+
+TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
+    player->length = 10000;
+    player->position = 5000;
+    press(Qt::Key_Right); // winding, then a box comes up and takes the keys
+    press(Qt::Key_Down);
+    ASSERT_EQ(player->sources.size(), 1);
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(boxHasTheKeys());
+    QWindow* inBox = box.windowHandle();
+    sendKey(inBox, QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_FALSE(form->ForwardActive) << "the hold outlived its release";
+    EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
+    sendKey(inBox, QEvent::KeyRelease, Qt::Key_Down);
+
+    form->MenuFullClick();
+    ASSERT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                          Qt::Key_Delete, Qt::Key_Escape}) {
+        sendKey(inBox, QEvent::KeyPress, key);
+        sendKey(inBox, QEvent::KeyRelease, key);
+    }
+    EXPECT_EQ(player->sources.size(), 1) << "Up or Down in the box switched the clip";
+    EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
+    EXPECT_FALSE(form->TimerV.isActive());
+    EXPECT_FALSE(form->KeptMute);
+    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen) << "Esc in the box left full screen";
+
+    // Once the box is gone the keys are the window's again; no latch was left set.
+    box.hide();
+    ASSERT_FALSE(boxHasTheKeys());
+    press(Qt::Key_Down);
+    EXPECT_EQ(player->sources.size(), 2);
 }
 
 TEST_F(KeyHookTest, NothingActsWhileADialogIsOpen) {
