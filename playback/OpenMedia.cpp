@@ -33,10 +33,6 @@ const QString kAllFilesFilter = QStringLiteral("すべてのファイル (*.*)")
 const QStringList kFilterPatterns = {QStringLiteral("RealMedia (*.rm *.ram *.ra)"),
                                      QStringLiteral("すべてのファイル (*)")};
 
-bool isHttpSource(const QString& source) {
-    return asciiLower(source).startsWith(QStringLiteral("http://"));
-}
-
 // Whole components from the start, after "." and ".." and doubled separators are resolved.
 bool liesInside(const QString& path, const QString& folder) {
     const QString cleanPath = QDir::cleanPath(path);
@@ -61,14 +57,14 @@ QString openDialogFolder(const Settings& settings, const QString& curDir, const 
 }
 
 bool isStreamSource(const QString& source, const QString& tempDir) {
-    if (isHttpSource(source))
+    if (isStreamUrl(source))
         return true;
     const QString path = QDir::current().absoluteFilePath(engineLocation(source));
     return liesInBrowserCache(path) || (!tempDir.isEmpty() && liesInside(path, tempDir));
 }
 
 QString playerSourceFor(const QString& source) {
-    if (isHttpSource(source))
+    if (isStreamUrl(source))
         return source;
     return localSourceText(source);
 }

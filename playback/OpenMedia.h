@@ -10,9 +10,10 @@ class QWidget;
 // default), else the current clip's folder, else FoldName, else the program's folder.
 QString openDialogFolder(const Settings& settings, const QString& curDir, const QString& exeDir);
 
-// Whether a source counts as a stream: an http URL, or a file inside the temporary folder
-// tempDir or inside a "Temporary Internet Files" folder. Folders are compared as paths,
-// whole components from the start, with the file system's letter case.
+// Whether a source counts as a stream: a URL of a streaming scheme (streamingSchemes), or a
+// file inside the temporary folder tempDir or inside a "Temporary Internet Files" folder.
+// Folders are compared as paths, whole components from the start, with the file system's
+// letter case.
 bool isStreamSource(const QString& source, const QString& tempDir);
 
 // The text the player control's Source receives for a source.

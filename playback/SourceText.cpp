@@ -36,6 +36,11 @@ std::optional<QString> urlScheme(const QString& text) {
     return match.captured(1).toLower();
 }
 
+bool isStreamUrl(const QString& text) {
+    const std::optional<QString> scheme = urlScheme(text);
+    return scheme && streamingSchemes().contains(*scheme);
+}
+
 std::optional<QString> fileUrlPath(const QString& text) {
     if (urlScheme(text) != QStringLiteral("file"))
         return std::nullopt;
@@ -75,7 +80,7 @@ EngineSource engineSourceFor(const QString& location, SourceOrigin origin) {
                                "rtsp:// の URL を使ってください")};
     if (!streamingSchemes().contains(*scheme))
         return {{}, QStringLiteral("%1:// には対応していません").arg(*scheme)};
-    return {location, {}};
+    return {*scheme + location.mid(scheme->size()), {}};
 }
 
 std::optional<QString> localFileProblem(const QString& path) {

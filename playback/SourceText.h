@@ -25,6 +25,10 @@ std::optional<QString> fileUrlPath(const QString& text);
 // (mms, mmsh, mmst). The one list for what may reach the engine and what is offered.
 const QStringList& streamingSchemes();
 
+// Whether text is a URL of one of the streaming schemes, whatever its letter case: such a
+// source plays as a stream.
+bool isStreamUrl(const QString& text);
+
 // What the engine may be given for a location, or why it may not.
 struct EngineSource {
     QString text;    // a plain path or an allowed URL; empty when refused
@@ -32,10 +36,11 @@ struct EngineSource {
     bool allowed() const { return refusal.isEmpty(); }
 };
 
-// Only local files (plain paths, file URLs), http, https, rtsp and mms (mms, mmsh, mmst)
-// reach the engine. Its other schemes (av, lavfi, edl, memory, fd, tcp, udp, ...) can run
-// filters, read other files or open network listeners, so they are refused.
-// A list fetched from the network (origin Network) may name only URLs: never local files.
+// Only local files (plain paths, file URLs) and URLs of the streaming schemes reach the
+// engine, a URL with its scheme in lower case, the only case the engine knows. Its other
+// schemes (av, lavfi, edl, memory, fd, tcp, udp, ...) can run filters, read other files or
+// open network listeners, so they are refused. A list fetched from the network (origin
+// Network) may name only URLs: never local files.
 enum class SourceOrigin { User, Network };
 EngineSource engineSourceFor(const QString& location, SourceOrigin origin = SourceOrigin::User);
 

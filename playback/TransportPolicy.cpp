@@ -1,6 +1,7 @@
 #include "playback/TransportPolicy.h"
 
 #include "playback/PlayerControl.h"
+#include "playback/SourceText.h"
 
 ClipEndDecision clipEndPolicy(const ClipEndState& state) {
     if (state.listSwitch || state.stopRequested)
@@ -103,22 +104,6 @@ QString titleLine(const QString& title, const QString& curFile) {
 
 namespace {
 
-// "scheme://" at the start, the scheme being a letter followed by letters, digits, + - .
-qsizetype schemeLength(const QString& url) {
-    const qsizetype colon = url.indexOf(u"://");
-    const auto isAsciiLetter = [](QChar c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    };
-    if (colon <= 0 || !isAsciiLetter(url[0]))
-        return -1;
-    for (qsizetype i = 1; i < colon; ++i) {
-        const QChar c = url[i];
-        if (!isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-            return -1;
-    }
-    return colon;
-}
-
 ClipLocation splitAfter(const QString& text, qsizetype separator) {
     return {text.left(separator + 1), text.mid(separator + 1)};
 }
@@ -126,11 +111,11 @@ ClipLocation splitAfter(const QString& text, qsizetype separator) {
 } // namespace
 
 ClipLocation splitClipUrl(const QString& url) {
-    const qsizetype scheme = schemeLength(url);
-    if (scheme < 0)
+    const std::optional<QString> scheme = urlScheme(url);
+    if (!scheme)
         return splitAfter(url, url.lastIndexOf('/'));
-    if (url.left(scheme).compare(u"file", Qt::CaseInsensitive) == 0) {
-        const QString path = url.mid(scheme + 3);
+    if (*scheme == u"file") {
+        const QString path = url.mid(scheme->size() + 3);
         return splitAfter(path, path.lastIndexOf('/'));
     }
     return splitAfter(url, url.lastIndexOf(':'));

@@ -9,6 +9,7 @@
 #include "app/PelmorError.h"
 #include "app/Unit1.h"
 #include "playback/FolderScan.h"
+#include "playback/MpvPlayer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@ protected:
             if (failPlayer)
                 throw PelmorError(QStringLiteral("プレーヤーを作成できません"));
             engineOptions = options;
+            if (realEngine) {
+                EngineOptions silent = options;
+                silent.audioOutput = "null";
+                return new MpvPlayer(parent, silent);
+            }
             player = new FakePlayer(parent);
             return player;
         };
@@ -62,8 +68,9 @@ protected:
     FakeBoxes boxes;
     FakeShell shell;
     QStringList screenKeeperCalls;
-    FakePlayer* player = nullptr;
-    EngineOptions engineOptions; // what the player was created with
+    FakePlayer* player = nullptr; // none with the real engine
+    bool realEngine = false;      // libmpv without sound instead of the fake
+    EngineOptions engineOptions;  // what the player was created with
     bool failPlayer = false;
     // A line "Wave" at half volume after a "Master" line; outlives the window.
     FakeMixerLines mixer{1, {{{"Master", 65535, 65535}, {"Wave", 32768, 32768}}}, {}};
