@@ -18,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(decodeFileName(encodeFileName(name)) == name, "text changed on a second round");
     if (!bytes.isEmpty())
         check(!name.isEmpty(), "bytes decoded to nothing");
+    // A name is shown as it is when it is UTF-8, and as something whenever it has bytes.
+    const QString shown = displayFileName(name);
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        check(shown == name, "a UTF-8 name shown otherwise");
+    if (!bytes.isEmpty())
+        check(!shown.isEmpty(), "a name shown as nothing");
     // Text that comes from elsewhere (UTF-16 of any shape) must encode without crashing,
     // and what it encodes to decodes and encodes stably.
     QString text(qsizetype(size / 2), Qt::Uninitialized);

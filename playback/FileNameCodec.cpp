@@ -1,5 +1,7 @@
 #include "playback/FileNameCodec.h"
 
+#include "app/ProfileEncoding.h"
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -89,4 +91,13 @@ QByteArray encodeFileName(const QString& name) {
         return name.toUtf8();
     encoded += name.mid(start).toUtf8();
     return encoded;
+}
+
+QString displayFileName(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool paired = i > 0 && name[i - 1].isHighSurrogate();
+        if (isEscapedByte(name[i].unicode()) && !paired)
+            return decodeProfileText(encodeFileName(name), ProfileEncoding::Cp932).text;
+    }
+    return name;
 }

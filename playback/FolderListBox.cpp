@@ -1,11 +1,18 @@
 #include "playback/FolderListBox.h"
 
 #include "app/UiFont.h"
+#include "playback/FileNameCodec.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
+
+int rowTextTop(int rowHeight, int lineHeight) {
+    return std::min(2, rowHeight - lineHeight);
+}
 
 void paintPictureRow(QPainter& painter, const QStyleOptionViewItem& option, const PictureRow& row,
                      const QWidget* list) {
@@ -14,8 +21,11 @@ void paintPictureRow(QPainter& painter, const QStyleOptionViewItem& option, cons
     painter.drawPixmap(QRect(rect.topLeft(), QSize(RowPictureSize, RowPictureSize)), row.picture);
     painter.setFont(option.font);
     painter.setPen(row.text);
-    painter.drawText(rect.adjusted(20, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     row.name);
+    const int lineHeight = QFontMetrics(option.font).height();
+    const QRect line(rect.left() + 20, rect.top() + rowTextTop(rect.height(), lineHeight),
+                     rect.width() - 20, lineHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     displayFileName(row.name));
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);

@@ -17,11 +17,16 @@ inline constexpr int RowPictureSize = 16;
 // How one such row looks.
 struct PictureRow {
     QPixmap picture;
-    QString name;
+    QString name; // a file name, shown as displayFileName shows it
     QBrush background;
     QColor text;
     QColor focusBackground; // behind the focus frame, for styles that contrast with it
 };
+
+// Where a row's text line starts, from the row's top: 2 pixels down, or higher for a line
+// that would not end inside the row (a Japanese face's 12-pixel line is 17 pixels tall), so
+// that descenders and underscores always show.
+int rowTextTop(int rowHeight, int lineHeight);
 
 // Draws a row into option's rectangle: the background, the picture at the left, the name
 // after it in option's font and, when option has the focus, the style's focus frame.

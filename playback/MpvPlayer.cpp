@@ -875,8 +875,10 @@ void MpvPlayer::setPosition(int ms) {
 }
 
 QString MpvPlayer::getTitle() const {
-    // The engine falls back to the file name when the clip has no title of its own.
-    if (liveMediaTitle == liveFileName)
+    // The engine falls back to the file name when the clip has no title of its own. The title
+    // is read as UTF-8 and the name as its bytes, so a name that is no UTF-8 is compared in
+    // the title's form.
+    if (liveMediaTitle == QString::fromUtf8(encodeFileName(liveFileName)))
         return {};
     return liveMediaTitle;
 }

@@ -2,6 +2,7 @@
 #include "app/BoxQueue.h"
 #include "app/LabelText.h"
 #include "app/Unit1.h"
+#include "playback/FileNameCodec.h"
 #include "playback/FolderListBox.h"
 #include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
@@ -93,7 +94,7 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
     const ClipLocation location = splitClipUrl(url);
     CurFile = location.curFile;
     CurDir = location.curDir;
-    showLabelText(*Label2, titleLine(player().getTitle(), CurFile));
+    showLabelText(*Label2, titleLine(player().getTitle(), displayFileName(CurFile)));
 
     NaturalWidth = player().getClipWidth();
     NaturalHeight = player().getClipHeight();

@@ -129,6 +129,27 @@ TEST(FileNameCodec, RoundTripsAnyBytes) {
     EXPECT_EQ(encodeFileName(decodeFileName("\xf0\x9f\x8e\xb5")).size(), 4);
 }
 
+// Names from Japanese Windows are Shift-JIS bytes: shown as CP932 when they are no UTF-8.
+TEST(FileNameCodec, NamesThatAreNoUtf8AreShownAsCp932) {
+    struct Case {
+        QByteArray bytes;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"plain.rm", "plain.rm"},
+        {"曲 #1.rm", "曲 #1.rm"},
+        {"\x83\x65\x83\x58\x83\x67.rm", "テスト.rm"},
+        {"\x95\x5c\x8e\xa6.rm", "表示.rm"}, // a second byte that is the backslash's
+        {"\xb1\xb2\xb3.rm", "ｱｲｳ.rm"},      // half-width katakana
+        {"\x87\x40.rm", "①.rm"},            // NEC's row of Windows' table
+        {"\xf0\x90\x82\x80.rm", QString::fromUtf8("\xf0\x90\x82\x80.rm")}, // a pair ending in DC80
+        {"\x83\x65\x83.rm", "テ\uFFFD.rm"}, // no CP932 either: replaced, never dropped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(displayFileName(decodeFileName(c.bytes)), c.shown)
+            << c.bytes.toHex().toStdString();
+}
+
 // A folder with one file per name; contents are the name, so a test can open them back.
 // Files are removed by name: QDir cannot see names that are not UTF-8.
 class ScanFolderTest : public ::testing::Test {

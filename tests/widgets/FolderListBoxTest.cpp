@@ -1,9 +1,11 @@
 #include "playback/FolderListBox.h"
 #include "TestSupport.h"
+#include "playback/FileNameCodec.h"
 #include "playback/FileTypeIcon.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -108,6 +110,49 @@ TEST_F(FolderListBoxTest, CurrentEntryRedAndSelectedOthersYellowOnBlack) {
     // Below the last entry: the black list background.
     EXPECT_EQ(image.pixelColor(100, 5 * 16 + 8), QColor(Qt::black));
     EXPECT_EQ(box.selectionModel()->selectedRows().value(0).row(), 1);
+}
+
+// Yellow text on black, antialiased edges included.
+bool isInk(QRgb p) {
+    return qRed(p) + qGreen(p) > 200 && qBlue(p) < 100;
+}
+// The lowest line of a row that holds text, counted from the row's top, or -1.
+int lowestInk(const QImage& image, const QRect& row) {
+    for (int y = row.bottom(); y >= row.top(); --y)
+        for (int x = row.left() + 20; x <= row.right(); ++x)
+            if (isInk(image.pixel(x, y)))
+                return y - row.top();
+    return -1;
+}
+
+// A Japanese locale makes the list's face a Japanese one whose 12-pixel line is taller than
+// what a row has below its 2-pixel margin: underscores and descenders still show.
+TEST_F(FolderListBoxTest, EntriesShowTheirWholeTextInAFaceTallerThanTheRow) {
+    QFont tall(QStringLiteral("Noto Sans CJK JP"));
+    tall.setPixelSize(12);
+    ASSERT_GT(QFontMetrics(tall).height(), PictureRowHeight - 2) << "no taller face here";
+    box.setFont(tall);
+    box.setEntries({"a.rm", "b.rm", "c_.rm", "dy.rm", "曲.rm"});
+    spin(20);
+    const QImage image = viewportImage();
+    const int plain = lowestInk(image, rowRect(1));
+    ASSERT_GE(plain, 0);
+    EXPECT_GE(lowestInk(image, rowRect(2)), plain + 1) << "the underscore is cut";
+    EXPECT_GE(lowestInk(image, rowRect(3)), plain + 2) << "the descender of y is cut";
+    // The tallest glyphs keep their tops inside the row.
+    const QRect tallest = rowRect(4);
+    EXPECT_EQ(countPixels(image, QRect(tallest.left() + 20, tallest.top(), 40, 1), isInk), 0);
+}
+
+// Names copied from Windows are Shift-JIS bytes: they show as their Japanese text, and the
+// entry keeps the name as it is on disk.
+TEST_F(FolderListBoxTest, ANameThatIsNoUtf8ShowsAsCp932) {
+    const QString sjis = decodeFileName("\x83\x65\x83\x58\x83\x67.rm");
+    box.setEntries({"a.rm", "テスト.rm", sjis});
+    spin(20);
+    const QImage image = viewportImage();
+    EXPECT_TRUE(image.copy(rowRect(1)) == image.copy(rowRect(2)));
+    EXPECT_EQ(box.entry(2), sjis);
 }
 
 TEST_F(FolderListBoxTest, SwitchAnnouncesAndRepaintsOnlyTheOldAndNewEntry) {
