@@ -18,6 +18,7 @@
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
+#include "view/FramePlacement.h"
 #include "view/ToolbarImages.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     buildMenus();
     buildPopupMenu();
     buildTimers();
+    buildPlacement();
     guarded([this] { FormCreate(); });
 }
 
@@ -135,7 +137,7 @@ void TForm1::FormCreate() {
 
     // The window's place of the last exit, when it is to be kept.
     if (settings.Iti)
-        placeFrameAt(QPoint(settings.Left, settings.Top));
+        placement->moveFrameTo(QPoint(settings.Left, settings.Top));
 
     // The folder list as it was at the last exit.
     ListBox1->setVisible(settings.List);
@@ -266,8 +268,9 @@ void TForm1::FormDestroy() {
     guarded([this] {
         giveBackStartVolume();
         Settings saved = settings;
-        saved.Left = x();
-        saved.Top = y();
+        const QPoint place = placement->framePosition();
+        saved.Left = place.x();
+        saved.Top = place.y();
         saved.Bairitu = int(ZoomMode);
         // The engine goes before the widgets that show it.
         delete RealAudio1;
@@ -287,25 +290,6 @@ void TForm1::FormDestroy() {
 
 void TForm1::Exit1Click() {
     close();
-}
-
-void TForm1::placeFrameAt(QPoint at) {
-    move(at);
-    framePlace = at;
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    // Left and Top are the outer frame's place, as the exit saves it. The frame's size is
-    // known only once the window manager has framed the window, so it is asked to put the
-    // frame there itself; the geometry is final by now.
-    if (framePlace && windowHandle()) {
-        move(*framePlace);
-        // The native window takes the widget's final size first; Qt then maps it as it is.
-        windowHandle()->setGeometry(geometry());
-        windowHandle()->setFramePosition(*framePlace);
-    }
-    framePlace.reset();
-    QMainWindow::showEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -331,7 +315,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::fitToContents() {
     const bool listShown = ListBox1->isVisibleTo(client);
     const int width = Panel1->width() + (listShown ? 2 + ListBox1->width() : 0);
+    const QSize before = size();
     client->setFixedSize(width, Panel1->height());
+    // The window takes its new size at once, so its place can follow it onto the screen.
+    layout()->activate();
+    if (size() != before)
+        placement->keepOnScreen();
 }
 
 void TForm1::bringToFront() {

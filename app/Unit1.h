@@ -22,6 +22,7 @@ class MessageBoxes;
 class Shell;
 class FolderListBox;
 class FolderScan;
+class FramePlacement;
 class KeyHook;
 class PlayerControl;
 class PositionSlider;
@@ -279,7 +280,6 @@ signals:
     void waveVolumeChanged();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -291,6 +291,7 @@ private:
     void buildMenus();
     void buildPopupMenu();
     void buildTimers();
+    void buildPlacement();
     void createRealAudio1();
     QAction* menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     QAction* hiddenItem(const QString& caption, void (TForm1::*handler)());
@@ -300,14 +301,17 @@ private:
     void connectItem(QAction* action, void (TForm1::*handler)());
     // The window follows its visible contents and cannot be dragged to another size.
     void fitToContents();
-    // Left/Top of the settings: where the window's outer frame goes when it is first shown.
-    void placeFrameAt(QPoint at);
-    std::optional<QPoint> framePlace;
+    // The outer frame's place: Left/Top of the settings at start, kept on the screen after.
+    FramePlacement* placement = nullptr;
     void switchToListItem(int item, bool setCurFile);
     void switchGuarded(std::optional<int> item);
     RepeatState repeatState() const;
     void applyRepeatState(const RepeatState& state);
     void layOutForNaturalSize();
+    // The picture SizeHen was last asked for, laid out again for the room the screen leaves.
+    void refitToScreen();
+    QSize roomForPicture() const;
+    QSize askedPicture{MinVideoWidth, MinVideoHeight};
     void sizeCommand(DisplayMode mode);
     std::array<QAction*, 3> zoomRowItems(ZoomRow row) const;
     void clearFolderList();

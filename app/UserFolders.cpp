@@ -3,6 +3,7 @@
 #include "app/InstallLayout.h"
 #include "app/PathText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,4 +24,13 @@ QString defaultCaptureFolder(const QString& exeDir) {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     // Without a home folder there is no better place than the executable's.
     return pictures.isEmpty() ? exeDir : withTrailingSeparator(pictures);
+}
+
+void makeMissingPicturesFolder(const QString& captureFolder) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty() || captureFolder.isEmpty() ||
+        QDir::cleanPath(captureFolder) != QDir::cleanPath(pictures))
+        return;
+    // A folder that cannot be made shows as the capture file that cannot be created.
+    QDir().mkpath(pictures);
 }

@@ -13,3 +13,7 @@ bool keepsFilesBesideProgram(const QString& exeDir);
 // Where captures go while CapStr is empty: ExeDir when files belong there, else the user's
 // pictures folder (XDG), as for an installed program. Ends with a separator.
 QString defaultCaptureFolder(const QString& exeDir);
+
+// The user's pictures folder (XDG), an installed program's capture folder by default, is made
+// when captures go there and it is missing. Any other folder is left as it is.
+void makeMissingPicturesFolder(const QString& captureFolder);

@@ -45,8 +45,16 @@ QString captureFilePath(const QString& capStr, const QString& fileName) {
     return capStr + '/' + fileName;
 }
 
+QString emptyPictureText(QSize shown) {
+    return QString::fromUtf8("表示サイズが %1×%2 のため、映像をキャプチャできません")
+        .arg(shown.width())
+        .arg(shown.height());
+}
+
 int writeCaptureFile(const QImage& image, const QString& capStr, const QString& capName,
                      int number) {
+    if (image.isNull())
+        throw PelmorError(emptyPictureText(image.size()));
     // Encoded in memory first, so the file is created only with its whole content at hand.
     // RGB32 makes Qt write 24 bits per pixel whatever the source format.
     QByteArray bytes;

@@ -6,11 +6,14 @@
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
+#include "view/FramePlacement.h"
+#include "view/ScreenFit.h"
 #include "view/ZoomRules.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -46,8 +49,25 @@ std::array<QAction*, 3> TForm1::zoomRowItems(ZoomRow row) const {
     return {};
 }
 
+void TForm1::buildPlacement() {
+    placement = new FramePlacement(*this);
+    // Once the frame's size is known, the window fits the screen with it.
+    connect(
+        placement, &FramePlacement::framed, this,
+        [this] {
+            guarded([this] {
+                refitToScreen();
+                placement->keepOnScreen();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm1::SizeHen(int width, int height) {
-    const ViewLayout layout = sizeHenLayout(width, height, ZoomMode, settings.ListWid);
+    askedPicture = QSize(width, height);
+    const QSize shown = fitPicture(askedPicture, roomForPicture());
+    const ViewLayout layout =
+        sizeHenLayout(shown.width(), shown.height(), ZoomMode, settings.ListWid);
     if (RealAudio1)
         RealAudio1->setGeometry(QRect(QPoint(0, 0), layout.imageWindow));
     Panel3->setGeometry(layout.panel3);
@@ -62,6 +82,22 @@ void TForm1::SizeHen(int width, int height) {
         RealAudio3->resize(layout.panel5Width, RealAudio3->height());
     ListBox1->setGeometry(layout.listBox1);
     fitToContents();
+}
+
+QSize TForm1::roomForPicture() const {
+    const QMargins frame = placement->frameMargins();
+    const bool listShown = ListBox1->isVisibleTo(client);
+    const int menuBar = std::max(0, height() - client->height());
+    const QSize around(frame.left() + frame.right() + (listShown ? 2 + ListBox1->width() : 0),
+                       frame.top() + frame.bottom() + menuBar + ControlPanelHeight);
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return {MaxViewExtent, MaxViewExtent};
+    return pictureRoom(shownOn->availableGeometry().size(), around);
+}
+
+void TForm1::refitToScreen() {
+    SizeHen(askedPicture.width(), askedPicture.height());
 }
 
 void TForm1::ApplyZoom() {
@@ -160,12 +196,12 @@ void TForm1::MenuTopWClick() {
 
 void TForm1::MenuListClick() {
     ListBox1->setVisible(ListBox1->isHidden());
-    fitToContents();
+    refitToScreen();
 }
 
 void TForm1::applyListWidth() {
     ListBox1->resize(listBoxWidth(settings.ListWid), ListBox1->height());
-    fitToContents();
+    refitToScreen();
 }
 
 void TForm1::RealAudio1RButtonDown(int, int, int) {

@@ -153,6 +153,32 @@ TEST_F(Installed, KeepsSettingsInTheUserFolderAndOpensTheInstalledHelp) {
     EXPECT_FALSE(QFileInfo::exists(prefix() + "/bin/Pelmor.ini"));
 }
 
+TEST_F(Installed, CapturesGoToThePicturesFolderWhichIsMadeWhenMissing) {
+    // A new user's home, without a pictures folder yet.
+    const QString userHome = dir.path() + "/home";
+    ASSERT_TRUE(QDir().mkpath(userHome));
+    QProcessEnvironment env = session("/usr/share");
+    env.insert("HOME", userHome);
+    QDir().mkpath(dir.path() + "/config/Pelmor");
+    writeFile(dir.path() + "/config/Pelmor/Pelmor.ini", "[Option]\nCapture=1\n");
+
+    PelmorProcess pelmor(env, prefix() + "/bin/pelmor");
+    ASSERT_TRUE(pelmor.start());
+    const QString window = x11::waitForWindow(pelmor.pid());
+    ASSERT_FALSE(window.isEmpty());
+    x11::key(window, "F8");
+    const QString capture = userHome + "/Pictures/PelCap001.bmp";
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(capture).size() > 0; }))
+        << "no capture in the pictures folder";
+    EXPECT_EQ(QImage(capture, "BMP").size(), QSize(320, 100));
+    EXPECT_EQ(x11::windowsOf(pelmor.pid()), QStringList{window}) << "a box came up";
+
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor.waitForExit(), 0);
+    EXPECT_TRUE(text(dir.path() + "/config/Pelmor/Pelmor.ini")
+                    .contains("CapStr=" + userHome + "/Pictures/"));
+}
+
 TEST_F(Installed, HelpWithoutAViewerShowsTheMissingHelpBox) {
     // No system data folder: no program the desktop knows opens help files.
     PelmorProcess pelmor(session(dir.path() + "/no-data"), prefix() + "/bin/pelmor");

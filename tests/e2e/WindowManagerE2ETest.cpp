@@ -1,3 +1,4 @@
+#include "PrivateDisplay.h"
 #include "TestSupport.h"
 #include "XDriver.h"
 
@@ -24,6 +25,13 @@ protected:
         EXPECT_EQ(pelmor->waitForExit(), 0);
     }
     QString ini() const { return QString::fromUtf8(readFile(home.configDir() + "/Pelmor.ini")); }
+    void expectSavedPlace(QPoint at) const {
+        const QString saved = ini();
+        EXPECT_TRUE(saved.contains(QRegularExpression(QString("\\nLeft=%1\\r?\\n").arg(at.x()))))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QRegularExpression(QString("\\nTop=%1\\r?\\n").arg(at.y()))))
+            << saved.toStdString();
+    }
     void writeIni(const QByteArray& text) { writeFile(home.configDir() + "/Pelmor.ini", text); }
 
     // The outer frame's top-left corner, once the window manager has framed the window.
@@ -70,6 +78,64 @@ TEST_F(WindowManagerE2E, TheRememberedPlaceIsTheOuterFrameAndStaysPutOverThreeSt
             << saved.toStdString();
         EXPECT_TRUE(saved.contains(QRegularExpression("\\nTop=200\\r?\\n"))) << saved.toStdString();
     }
+}
+
+TEST_F(WindowManagerE2E, TheRememberedPlaceHoldsOverTenStartsThatEachOpenAClip) {
+    writeIni("[Setting]\nIti=1\nLeft=200\nTop=150\n");
+    // The menu bar's height, from a window that opened nothing: its panels are 320 x 210.
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitUntil([&] { return framePosition() == QPoint(200, 150); }));
+    const int menuBar = x11::clientGeometry(window).height() - 210;
+    quit();
+    // The clip makes the window 320 x 254 below the menu bar, sooner or later than the window
+    // manager frames it.
+    const QSize resized(320, menuBar + 254);
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_NO_FATAL_FAILURE(start({fixture("qcif.rm")}));
+        EXPECT_TRUE(waitUntil([&] {
+            return framePosition() == QPoint(200, 150) &&
+                   x11::clientGeometry(window).size() == resized;
+        })) << "frame at "
+            << framePosition().x() << "," << framePosition().y();
+        quit();
+        expectSavedPlace({200, 150});
+    }
+}
+
+// A window manager too busy to frame the new window before the first clip has resized it.
+class SlowWindowManagerE2E : public WindowManagerE2E {
+protected:
+    PrivateDisplay display{{1280, 800}};
+};
+
+TEST_F(SlowWindowManagerE2E, AClipThatResizesTheWindowBeforeItIsFramedLeavesTheFrameInPlace) {
+    ASSERT_TRUE(display.started());
+    writeIni("[Setting]\nIti=1\nLeft=200\nTop=150\n");
+    display.pauseWindowManager();
+    pelmor = std::make_unique<PelmorProcess>(home.environment());
+    ASSERT_TRUE(pelmor->start({fixture("cif.rm")}));
+    // The window asks for the clip's width of 352 in its size hints, which the X server takes
+    // at once, and for the size itself from the window manager, which waits.
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString& id :
+             x11::run("xdotool", {"search", "--pid", QString::number(pelmor->pid())})
+                 .split('\n', Qt::SkipEmptyParts)) {
+            if (x11::property(id, "WM_NORMAL_HINTS").contains("minimum size: 352 by"))
+                return true;
+        }
+        return false;
+    })) << "the window did not ask for the clip's size";
+    display.resumeWindowManager();
+
+    window = x11::waitForWindow(pelmor->pid());
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Pelmor";
+    EXPECT_TRUE(waitUntil([&] {
+        return framePosition() == QPoint(200, 150) && x11::clientGeometry(window).width() == 352;
+    })) << "frame at "
+        << framePosition().x() << "," << framePosition().y();
+    quit();
+    expectSavedPlace({200, 150});
 }
 
 TEST_F(WindowManagerE2E, AlwaysOnTopTogglesOnTheWindowThatIsThere) {

@@ -1,3 +1,4 @@
+#include "PrivateDisplay.h"
 #include "TestSupport.h"
 #include "TraceLog.h"
 #include "XDriver.h"
@@ -186,6 +187,73 @@ TEST_F(WindowSizeE2E, DigitKeysZoomFullScreenAndTheFolderListResizeTheWindow) {
     EXPECT_TRUE(waitSize({320 + 2 + 120, 350})) << "F12 did not show the list";
     x11::key(window, "F12");
     EXPECT_TRUE(waitSize({320, 350})) << "F12 did not hide the list";
+}
+
+// A screen of a small notebook, on an X server and window manager of the test's own.
+class SmallScreenE2E : public WindowSizeE2E {
+protected:
+    // The window with the window manager's frame, in root coordinates.
+    QRect frame() const {
+        const QStringList extents =
+            x11::property(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+        if (extents.size() != 4)
+            return {};
+        return x11::clientGeometry(window).marginsAdded(
+            QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                     extents[1].trimmed().toInt(), extents[3].trimmed().toInt()));
+    }
+    // The picture fills the video area when it is at least 320 x 100.
+    QSize videoArea() const { return belowMenuBar() - QSize(0, 110); }
+    void quitAndExpectSavedPlace(QPoint at) {
+        x11::key(window, "ctrl+q");
+        ASSERT_EQ(pelmor->waitForExit(), 0);
+        const QString saved = QString::fromUtf8(readFile(home.configDir() + "/Pelmor.ini"));
+        EXPECT_TRUE(saved.contains(QRegularExpression(QString("\\nLeft=%1\\r?\\n").arg(at.x()))))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QRegularExpression(QString("\\nTop=%1\\r?\\n").arg(at.y()))))
+            << saved.toStdString();
+    }
+
+    const QRect screen{0, 0, 1024, 600};
+    PrivateDisplay display{screen.size()};
+};
+
+TEST_F(SmallScreenE2E, AClipTallerThanTheScreenIsShownSmallerWithTheWholeWindowOnIt) {
+    ASSERT_TRUE(display.started());
+    ASSERT_NO_FATAL_FAILURE(start("[Setting]\nIti=1\nLeft=200\nTop=150\n", {fixture("vga.rm")}));
+    // 640 x 480 at x1.0 would leave the status bar below the screen: the window takes the
+    // screen's height, moved up to its top, with the picture as large as it then can be.
+    EXPECT_TRUE(waitUntil([&] { return frame() == QRect(200, 0, frame().width(), 600); }))
+        << "frame at " << frame().x() << "," << frame().y() << " " << frame().width() << "x"
+        << frame().height();
+    const QSize picture = videoArea();
+    EXPECT_LT(std::abs(picture.width() * 3 - picture.height() * 4), 7)
+        << picture.width() << "x" << picture.height();
+    EXPECT_TRUE(waitPicture({{0, 0}, picture})) << "no picture over the whole video area";
+    quitAndExpectSavedPlace({200, 0});
+}
+
+TEST_F(SmallScreenE2E, AFixedSizeWiderThanTheScreenIsShownSmallerAtTheScreensEdge) {
+    ASSERT_TRUE(display.started());
+    ASSERT_NO_FATAL_FAILURE(start("[Setting]\nIti=1\nLeft=200\nTop=150\n[Option]\nStatic1=1\n"
+                                  "Sta1W=2000\nSta1H=300\n",
+                                  {fixture("long.rm")}));
+    ASSERT_TRUE(waitSize({320, 350})) << "the clip did not open at its own size";
+    EXPECT_TRUE(waitUntil([&] { return frame().topLeft() == QPoint(200, 150); }));
+
+    x11::key(window, "7");
+    EXPECT_TRUE(waitUntil([&] { return frame() == QRect(0, 150, 1024, frame().height()); }))
+        << "frame at " << frame().x() << "," << frame().y() << " " << frame().width() << "x"
+        << frame().height();
+    const QSize picture = videoArea();
+    EXPECT_LT(std::abs(picture.width() * 300 - picture.height() * 2000), 2300)
+        << picture.width() << "x" << picture.height();
+
+    // Back to the clip's own size, the window stays where it was put.
+    x11::key(window, "1");
+    EXPECT_TRUE(waitSize({320, 350}));
+    EXPECT_EQ(frame().topLeft(), QPoint(0, 150));
+    quitAndExpectSavedPlace({0, 150});
 }
 
 // Pixels of a and b (same size) that differ noticeably, as a share.

@@ -230,8 +230,9 @@ TEST_F(CaptureFilesTest, FailedWriteLeavesNoPartialFile) {
 }
 
 TEST_F(CaptureFilesTest, EmptyPictureIsReportedNotWritten) {
+    // Nothing to capture is no file that cannot be created.
     const QString text = errorText([&] { writeCaptureFile(QImage(), folder(), "PelCap", 3); });
-    EXPECT_EQ(text, QString::fromUtf8("ファイル %1PelCap003.bmp を作成できません").arg(folder()));
+    EXPECT_EQ(text, QString::fromUtf8("表示サイズが 0×0 のため、映像をキャプチャできません"));
     EXPECT_TRUE(entries().isEmpty());
 }
 

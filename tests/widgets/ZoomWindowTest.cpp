@@ -3,11 +3,15 @@
 #include "view/ZoomRules.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 
 using namespace testing_support;
 
@@ -85,6 +89,56 @@ TEST_F(Zoom, TheListTakesItsStoredWidthUpToTheLargestExtent) {
         EXPECT_EQ(form->ListBox1->width(), shown);
         EXPECT_EQ(clientSize().width(), 320 + 2 + shown);
     }
+}
+
+TEST_F(Zoom, APictureTooLargeForTheScreenIsShownSmallerKeepingItsAspect) {
+    start();
+    const QSize available = form->screen()->availableGeometry().size();
+    auto fitsTheScreen = [&] {
+        return form->width() <= available.width() && form->height() <= available.height();
+    };
+    auto touchesAnEdge = [&] {
+        return form->width() == available.width() || form->height() == available.height();
+    };
+    auto keepsTheAspect = [&](QSize natural) {
+        const QRect shown = picture();
+        return std::abs(qint64(shown.width()) * natural.height() -
+                        qint64(shown.height()) * natural.width()) <
+               qint64(natural.width() + natural.height());
+    };
+    openClip(folder + "clip.rm", 640, 480);
+    ASSERT_EQ(picture(), QRect(0, 0, 640, 480)) << "x1.0 fits: the size rule as it stands";
+
+    form->MenuWid3Click(); // 1920 x 1440
+    EXPECT_TRUE(fitsTheScreen());
+    EXPECT_TRUE(touchesAnEdge());
+    EXPECT_TRUE(keepsTheAspect({640, 480}));
+    EXPECT_EQ(form->Label1->text(), "x3.0");
+    EXPECT_EQ(form->RealAudio1->size(), picture().size());
+
+    // The list takes room from the picture, and gives it back.
+    const QRect withoutList = picture();
+    form->MenuListClick();
+    EXPECT_TRUE(fitsTheScreen());
+    EXPECT_TRUE(keepsTheAspect({640, 480}));
+    EXPECT_LT(picture().width(), withoutList.width());
+    form->MenuListClick();
+    EXPECT_EQ(picture(), withoutList);
+
+    // A size that fits again is the size rule's own.
+    form->MenuOrigClick();
+    EXPECT_EQ(picture(), QRect(0, 0, 640, 480));
+}
+
+TEST_F(Zoom, AFixedSizeTooLargeForTheScreenIsShownSmaller) {
+    start({}, "[Option]\nStatic1=1\nSta1W=30000\nSta1H=0\nStatic2=1\nSta2W=400\nSta2H=5000\n");
+    const QSize available = form->screen()->availableGeometry().size();
+    form->MenuKotei1Click();
+    EXPECT_EQ(form->width(), available.width());
+    EXPECT_EQ(picture().height(), 0);
+    form->MenuKotei2Click();
+    EXPECT_EQ(form->height(), available.height());
+    EXPECT_LT(std::abs(qint64(picture().width()) * 5000 - qint64(picture().height()) * 400), 5400);
 }
 
 TEST_F(Zoom, TheModeInForceHasItsItemsDisabled) {
@@ -210,6 +264,36 @@ TEST_F(Zoom, CapturesAreNumberedAndACaptureFolderThatIsMissingShowsTheError) {
     EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|ファイル " + dir.path() +
                                        "/missing/PelCap003.bmp を作成できません."});
     EXPECT_EQ(form->CaptureCount, 2);
+}
+
+TEST_F(Zoom, AFixedSizeWithoutWidthOrHeightHasNothingToCaptureAndSaysSo) {
+    struct Case {
+        int width, height;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 200, "表示サイズが 0×200 のため、映像をキャプチャできません."},
+        {-5, 200, "表示サイズが -5×200 のため、映像をキャプチャできません."},
+        {200, 0, "表示サイズが 200×0 のため、映像をキャプチャできません."},
+        {320, -1, "表示サイズが 320×-1 のため、映像をキャプチャできません."},
+    };
+    for (const Case& c : cases) {
+        start({}, QString("[Option]\nCapture=1\nStatic1=1\nSta1W=%1\nSta1H=%2\n")
+                      .arg(c.width)
+                      .arg(c.height)
+                      .toUtf8());
+        boxes.shown.clear();
+        form->MenuKotei1Click();
+        form->MenuCapt1->trigger();
+        EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|" + QString::fromUtf8(c.text)});
+        EXPECT_EQ(form->CaptureCount, 0);
+        EXPECT_EQ(QDir(dir.path()).entryList({"PelCap*"}), QStringList{});
+        // A size that shows a picture captures again.
+        form->MenuOrigClick();
+        form->MenuCapt1->trigger();
+        EXPECT_EQ(form->CaptureCount, 1);
+        ASSERT_TRUE(QFile::remove(dir.path() + "/PelCap001.bmp"));
+    }
 }
 
 } // namespace
