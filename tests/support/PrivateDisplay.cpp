@@ -7,8 +7,22 @@
 
 namespace testing_support {
 
+namespace {
+
+bool probeIsFramed() {
+    const QString found = x11::run("xdotool", {"search", "--classname", "^pelmor-display-probe$"});
+    for (const QString& id : found.split('\n', Qt::SkipEmptyParts)) {
+        if (!x11::property(id, "_NET_FRAME_EXTENTS").isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 PrivateDisplay::PrivateDisplay(QSize screen) : previousDisplay(qgetenv("DISPLAY")) {
     // The server picks a free display itself and names it on its standard output.
+    server.setStandardErrorFile(QProcess::nullDevice());
     server.start("Xvfb", {"-displayfd", "1", "-screen", "0",
                           QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
                           "tcp"});
@@ -23,15 +37,32 @@ PrivateDisplay::PrivateDisplay(QSize screen) : previousDisplay(qgetenv("DISPLAY"
         return;
     qputenv("DISPLAY", ":" + number.trimmed());
 
+    windowManager.setStandardOutputFile(QProcess::nullDevice());
+    windowManager.setStandardErrorFile(QProcess::nullDevice());
     windowManager.start("openbox", {"--sm-disable"});
     if (!windowManager.waitForStarted(5000))
         return;
-    // openbox names itself on the root window once it manages the screen.
-    ready = waitUntil([] {
-        const QString root = x11::run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}) +
-                             x11::run("xprop", {"-root", "_NET_WORKAREA"});
-        return root.contains("window id #") && root.contains("_NET_WORKAREA(CARDINAL) =");
-    });
+    // openbox names itself on the root window before its start-up is over, and a window
+    // mapped meanwhile may stay unframed for good: it is ready once it runs under its own
+    // name and has framed a window mapped since.
+    for (int attempt = 0; attempt < 10 && !ready; ++attempt)
+        ready = waitUntil([this] { return runsTheScreen(); }) && framesAProbeWindow() &&
+                runsTheScreen();
+}
+
+bool PrivateDisplay::runsTheScreen() const {
+    return x11::run("xprop", {"-root", "_OPENBOX_PID"})
+        .endsWith(" = " + QString::number(windowManager.processId()) + "\n");
+}
+
+bool PrivateDisplay::framesAProbeWindow() {
+    QProcess probe;
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start("xmessage", {"-name", "pelmor-display-probe", "ready"});
+    const bool framed = probe.waitForStarted(5000) && waitUntil(probeIsFramed, 2000);
+    probe.kill();
+    probe.waitForFinished(2000);
+    return framed;
 }
 
 PrivateDisplay::~PrivateDisplay() {

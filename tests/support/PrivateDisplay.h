@@ -23,6 +23,9 @@ public:
     void resumeWindowManager();
 
 private:
+    bool runsTheScreen() const;
+    bool framesAProbeWindow();
+
     QProcess server;
     QProcess windowManager;
     QByteArray previousDisplay;
