@@ -305,6 +305,9 @@ private:
     FramePlacement* placement = nullptr;
     void switchToListItem(int item, bool setCurFile);
     void switchGuarded(std::optional<int> item);
+    // Runs a command that walks the folder list now, or once the list being read is there.
+    void whenFolderListed(const std::function<void()>& command);
+    void continueAfterClipEnd(const ClipEndDecision& decision);
     RepeatState repeatState() const;
     void applyRepeatState(const RepeatState& state);
     void layOutForNaturalSize();

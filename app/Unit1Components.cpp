@@ -1,5 +1,6 @@
 // The main window's fixed components: the panels, the toolbar, the menus and the timers,
 // as the window is designed before start-up gives them their run-time state.
+#include "app/Trace.h"
 #include "app/Unit1.h"
 
 #include "playback/FolderListBox.h"
@@ -75,6 +76,7 @@ void TForm1::buildPanels() {
             [this](int item) { guarded([&] { ListBox1Click(item); }); });
     folderScan = new FolderScan(this);
     connect(folderScan, &FolderScan::finished, this, [this](const QStringList& names) {
+        trace(QStringLiteral("listed %1").arg(names.size()));
         guarded([&] {
             FileList = names;
             FillFolderList();

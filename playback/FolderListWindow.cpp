@@ -42,6 +42,10 @@ void TForm1::ListBox1Click(int item) {
     player().setFocus();
     if (item < 0 || item >= FileList.size())
         return;
-    // The same switch as next and previous: CurFile follows when the clip opens.
-    switchToListItem(item, false);
+    // The same switch as next and previous: CurFile follows when the clip opens. While the
+    // folder is read again the entry is found by its name in the new list.
+    whenFolderListed([this, name = FileList.at(item)] {
+        if (const qsizetype k = FileList.indexOf(name); k >= 0)
+            switchToListItem(int(k), false);
+    });
 }

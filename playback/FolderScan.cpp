@@ -2,6 +2,8 @@
 
 #include "playback/FolderList.h"
 
+#include <utility>
+
 FolderScan::FolderScan(QObject* parent) : QObject(parent) {
     worker.setMaxThreadCount(1);
 }
@@ -14,6 +16,7 @@ FolderScan::~FolderScan() {
 void FolderScan::start(const QString& curDir, const QString& curFile, const QStringList& extNames) {
     const quint64 request = ++generation;
     pending = true;
+    waiting.clear();
     // Scans queued behind a running one are out of date already.
     worker.clear();
     worker.start([this, request, curDir, curFile, extNames] {
@@ -27,6 +30,7 @@ void FolderScan::start(const QString& curDir, const QString& curFile, const QStr
 void FolderScan::cancel() {
     ++generation;
     pending = false;
+    waiting.clear();
     worker.clear();
 }
 
@@ -35,4 +39,12 @@ void FolderScan::deliver(quint64 request, const QStringList& fileList) {
         return;
     pending = false;
     emit finished(fileList);
+    // A command may start another scan, which drops the rest: they belonged to this list.
+    const quint64 delivered = generation;
+    while (!waiting.isEmpty() && generation == delivered)
+        waiting.takeFirst()();
+}
+
+void FolderScan::whenListed(std::function<void()> command) {
+    waiting.append(std::move(command));
 }

@@ -9,6 +9,7 @@
 #include "dialogs/Unit4.h"
 #include "playback/FileNameCodec.h"
 #include "playback/FolderListBox.h"
+#include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 
@@ -89,6 +90,8 @@ QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
 void TForm1::OpenSource(const QString& source) {
     trace(QStringLiteral("open ") + source);
     IsStream = isStreamSource(source, TempDir);
+    // What waited for the old clip's folder list must not follow the new source.
+    folderScan->dropWaiting();
     player().setSource(playerSourceFor(source));
     ListSwitch = false;
 }

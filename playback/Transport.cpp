@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "playback/FileNameCodec.h"
 #include "playback/FolderListBox.h"
+#include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 #include "playback/TransportPolicy.h"
@@ -36,6 +37,8 @@ void TForm1::MenuPlay2Click() {
 
 void TForm1::MenuStopClick() {
     StopRequested = true;
+    // A switch still waiting for the folder list would start a clip after the stop.
+    folderScan->dropWaiting();
     player().stop();
 }
 
@@ -55,16 +58,29 @@ void TForm1::switchGuarded(std::optional<int> item) {
     } catch (const std::exception&) {
         QTimer::singleShot(0, this, &TForm1::close);
     }
+}
+
+void TForm1::whenFolderListed(const std::function<void()>& command) {
+    // While the clip's folder is read FileList is not the clip's yet: the command waits for
+    // it, and acts as if the list had been read when the clip opened.
+    if (folderScan->isPending())
+        folderScan->whenListed([this, command] { guarded(command); });
+    else
+        command();
+}
+
+void TForm1::MenuTmae1Click() {
+    whenFolderListed(
+        [this] { switchGuarded(previousItem(ListIndex, FileList.size(), settings.Tmae)); });
     player().setFocus();
     PopupLatch = false;
 }
 
-void TForm1::MenuTmae1Click() {
-    switchGuarded(previousItem(ListIndex, FileList.size(), settings.Tmae));
-}
-
 void TForm1::MenuTugi1Click() {
-    switchGuarded(nextItem(ListIndex, FileList.size(), settings.Tugi));
+    whenFolderListed(
+        [this] { switchGuarded(nextItem(ListIndex, FileList.size(), settings.Tugi)); });
+    player().setFocus();
+    PopupLatch = false;
 }
 
 RepeatState TForm1::repeatState() const {
@@ -123,8 +139,22 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
 
 void TForm1::RealAudio1ClipClosed() {
     endWindingOnClose();
-    const ClipEndDecision decision = clipEndPolicy(
-        {ListSwitch, StopRequested, RepeatMode, int(FileList.size()), ListIndex, settings.Rep});
+    const Repeat closedUnder = RepeatMode;
+    const auto continueAfterClip = [this, closedUnder] {
+        // The flags as they are now: a switch that waited for the list before this end has
+        // made the end not ours to continue.
+        continueAfterClipEnd(clipEndPolicy({ListSwitch, StopRequested, closedUnder,
+                                            int(FileList.size()), ListIndex, settings.Rep}));
+    };
+    if (clipEndNeedsList({ListSwitch, StopRequested, RepeatMode}))
+        whenFolderListed(continueAfterClip);
+    else
+        continueAfterClip();
+    Timer1.stop();
+    showScreenCursor();
+}
+
+void TForm1::continueAfterClipEnd(const ClipEndDecision& decision) {
     switch (decision.action) {
     case ClipEndAction::ApplyZoom:
         ApplyZoom();
@@ -140,8 +170,6 @@ void TForm1::RealAudio1ClipClosed() {
         ListSwitch = true;
         break;
     }
-    Timer1.stop();
-    showScreenCursor();
 }
 
 void TForm1::RealAudio1PlayStateChange(int newState) {

@@ -22,6 +22,10 @@ ClipEndDecision clipEndPolicy(const ClipEndState& state) {
     return {ClipEndAction::SwitchTo, 0};
 }
 
+bool clipEndNeedsList(const ClipEndState& state) {
+    return !state.listSwitch && !state.stopRequested && state.repeatMode == Repeat::All;
+}
+
 std::optional<int> previousItem(int listIndex, int items, bool tmae) {
     const int p = listIndex - 1;
     if (p >= 0)

@@ -34,6 +34,10 @@ struct ClipEndDecision {
 
 ClipEndDecision clipEndPolicy(const ClipEndState& state);
 
+// Whether what follows a clip's end depends on the folder list (its size and the position):
+// only repeat-all's rows do.
+bool clipEndNeedsList(const ClipEndState& state);
+
 // The items previous and next switch to, if any. Only positions of the list
 // (0 to items - 1) come back; with `Tmae`/`Tugi` on they wrap around.
 std::optional<int> previousItem(int listIndex, int items, bool tmae);

@@ -2,7 +2,10 @@
 #include "TraceLog.h"
 #include "XDriver.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using namespace testing_support;
@@ -99,6 +102,41 @@ TEST_F(FolderPlaybackE2E, StopDuringRepeatAllNeitherRepeatsNorAdvancesUntilPlaye
     x11::key(window, "space");
     EXPECT_TRUE(waitUntil([&] { return trace.openedFrom(played).size() >= 2; }, 15000));
     EXPECT_EQ(trace.openedFrom(played).mid(0, 2), QStringList({"a1.rm", "a2.rm"}));
+}
+
+// A large folder handed over is read on a worker for a while after its clip opened: Down
+// pressed meanwhile plays the next entry once the list is there.
+TEST_F(FolderPlaybackE2E, DownWhileAHandedOverFolderIsReadPlaysTheNextClip) {
+    ASSERT_NO_FATAL_FAILURE(start("", "a1.rm"));
+    ASSERT_TRUE(waitPlaying("a1.rm"));
+
+    // 30,000 entries: the first two are clips, the others empty files listed by name.
+    QTemporaryDir big = mediaFolder();
+    const QString first = big.path() + "/c000000.rm";
+    ASSERT_TRUE(QFile::copy(fixture("folder/a2.rm"), first));
+    ASSERT_TRUE(QFile::copy(fixture("folder/a3.rm"), big.path() + "/c000001.rm"));
+    for (int i = 2; i < 30000; ++i) {
+        QFile entry(big.path() + QString("/c%1.rm").arg(i, 6, 10, QChar('0')));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    }
+
+    x11::focus(window);
+    const qsizetype mark = trace.size();
+    PelmorProcess second(pelmor->raw().processEnvironment());
+    ASSERT_TRUE(second.start({first}));
+    ASSERT_TRUE(waitUntil([&] { return trace.openedFrom(mark) == QStringList{"c000000.rm"}; }))
+        << "the hand-over opened nothing";
+    // At once, while the folder is read: no focusing first, the window has the focus.
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
+    x11::run("xdotool", {"key", "Down"});
+
+    EXPECT_TRUE(waitUntil([&] { return trace.openedFrom(mark).size() >= 2; })) << "Down was lost";
+    EXPECT_EQ(trace.openedFrom(mark), QStringList({"c000000.rm", "c000001.rm"}));
+    EXPECT_EQ(second.waitForExit(), 0);
+    for (const TraceEvent& event : trace.eventsFrom(mark))
+        if (event.kind == "listed" && event.ms < pressed)
+            std::cout << "note: the folder was listed " << pressed - event.ms
+                      << " ms before Down was sent\n";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace testing_support {
 // PELMOR_TRACE_FILE, one "<ms since epoch> <kind> <text>" line each.
 struct TraceEvent {
     qint64 ms = 0;
-    QString kind; // open, opened, closed, state, error, box, wind, forward, volume-key
+    QString kind; // open, opened, closed, state, listed, error, box, wind, forward, volume-key
     QString text;
 };
 
