@@ -18,6 +18,7 @@
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
+#include "playback/Winding.h"
 #include "view/FramePlacement.h"
 #include "view/ToolbarImages.h"
 
@@ -95,7 +96,7 @@ void TForm1::FormCreate() {
     FileList.clear();
 
     // The key hook sees every key before any window does.
-    AppHook = new KeyHook(*this);
+    AppHook = new KeyHook(keyHookCommands(), this);
     qApp->installEventFilter(AppHook);
 
     // The temporary folder (clips under it count as streams) and the program's folder.

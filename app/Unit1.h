@@ -24,6 +24,8 @@ class FolderListBox;
 class FolderScan;
 class FramePlacement;
 class KeyHook;
+struct KeyHookCommands;
+class Winding;
 class PlayerControl;
 class PositionSlider;
 class StatusBar;
@@ -86,7 +88,7 @@ public:
     void Exit1Click();
     void Timer1Timer();
 
-    // Winding and the key hook.
+    // Winding: the wind buttons' handlers and the steps of Timer2 and Timer3 go to winding.
     void ToolButton14MouseDown(Qt::MouseButton button);
     void ToolButton14MouseUp();
     void ToolButton15MouseDown(Qt::MouseButton button);
@@ -95,6 +97,8 @@ public:
     void Timer3Timer();
     // A clip that closes while it is wound (it ended anyway, or was switched) ends the winding.
     void endWindingOnClose();
+    std::unique_ptr<Winding> winding;
+    // The key hook's Esc in full screen.
     void leaveFullScreenByEsc();
 
     // Folder list. ScanFolder starts listing CurDir in the background; FillFolderList runs
@@ -212,10 +216,6 @@ public:
     int NaturalWidth = 0;
     int NaturalHeight = 0;
     int CaptureCount = 0;
-    bool RewindActive = false;
-    bool ForwardActive = false;
-    bool FastWind = false;
-    int ForwardLimit = 0;
     KeyHook* AppHook = nullptr;
 
     // --- Components ---
@@ -266,8 +266,6 @@ public:
         *PWide1, *PWide5, *PKotei1, *PKotei2;
 
     QTimer Timer1;
-    QTimer Timer2;
-    QTimer Timer3;
     QTimer Timer4;
     QTimer TimerV;
 
@@ -293,6 +291,8 @@ private:
     void buildTimers();
     void buildPlacement();
     void createRealAudio1();
+    // What the key hook's keys do here.
+    KeyHookCommands keyHookCommands();
     QAction* menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     QAction* hiddenItem(const QString& caption, void (TForm1::*handler)());
     QToolButton* toolButton(int left, int image, const QString& name, const QString& hint,

@@ -6,6 +6,7 @@
 #include "playback/FolderListBox.h"
 #include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
+#include "playback/Winding.h"
 #include "view/ToolbarImages.h"
 
 #include <QAction>
@@ -270,13 +271,14 @@ void TForm1::buildPopupMenu() {
 
 void TForm1::buildTimers() {
     Timer1.setInterval(1000);
-    Timer2.setInterval(100);
-    Timer3.setInterval(100);
     Timer4.setInterval(100);
     TimerV.setInterval(50);
     connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
-    connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
-    connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Timer(); }); });
     connect(&Timer4, &QTimer::timeout, this, [this] { guarded([this] { Timer4Timer(); }); });
     connect(&TimerV, &QTimer::timeout, this, [this] { guarded([this] { TimerVTimer(); }); });
+    // Rewind and fast forward step from Timer2 and Timer3, which winding keeps.
+    winding = std::make_unique<Winding>(
+        ToolButton14, ToolButton15,
+        WindingHost{[this]() -> PlayerControl& { return player(); },
+                    [this](const std::function<void()>& step) { return guarded(step); }});
 }

@@ -1,7 +1,6 @@
 #include "playback/KeyHook.h"
 
 #include "app/ModalBox.h"
-#include "app/Unit1.h"
 #include "playback/KeyHookRepeat.h"
 
 #include <QKeyEvent>
@@ -15,17 +14,18 @@ bool isSwallowed(int key) {
 
 } // namespace
 
-KeyHook::KeyHook(TForm1& form) : QObject(&form), form(form) {
+KeyHook::KeyHook(KeyHookCommands commands, QObject* parent)
+    : QObject(parent), commands(std::move(commands)) {
     // A held key is then one press until it is really let go, however late the program reads
     // the server's events.
     useDetectableAutoRepeat();
 }
 
-template <typename Action> void KeyHook::once(bool& latch, Action action) {
+void KeyHook::once(bool& latch, const std::function<void()>& action) {
     if (latch)
         return;
     latch = true;
-    form.guarded(action);
+    commands.guarded(action);
 }
 
 bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
@@ -34,7 +34,7 @@ bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWindowType() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
         return false;
     // Keys typed into a box, the open dialog, the settings or the file chooser act there alone.
-    const bool keysElsewhere = form.DialogOpen || boxHasTheKeys();
+    const bool keysElsewhere = commands.dialogOpen() || boxHasTheKeys();
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
         return !keysElsewhere && keyDown(*key);
@@ -48,27 +48,28 @@ bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
 bool KeyHook::keyDown(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Escape:
-        if (form.ZoomMode == DisplayMode::FullScreen)
-            once(escLatch, [this] { form.leaveFullScreenByEsc(); });
+        if (commands.fullScreen())
+            once(escLatch, commands.leaveFullScreen);
         return false;
     case Qt::Key_Left:
-        once(windKeyLatch, [this] { form.ToolButton14MouseDown(Qt::LeftButton); });
+        once(windKeyLatch, commands.rewindPress);
         return false;
     case Qt::Key_Right:
-        once(windKeyLatch, [this] { form.ToolButton15MouseDown(Qt::LeftButton); });
+        once(windKeyLatch, commands.forwardPress);
         return false;
     case Qt::Key_Up:
-        once(prevKeyLatch, [this] { form.MenuTmae1Click(); });
+        once(prevKeyLatch, commands.previous);
         return true;
     case Qt::Key_Down:
-        once(nextKeyLatch, [this] { form.MenuTugi1Click(); });
+        once(nextKeyLatch, commands.next);
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        once(volumeKeyLatch, [this, up = key.key() == Qt::Key_PageUp] { form.startVolumeKey(up); });
+        once(volumeKeyLatch,
+             [this, up = key.key() == Qt::Key_PageUp] { commands.startVolumeKey(up); });
         return true;
     case Qt::Key_Delete:
-        once(muteKeyLatch, [this] { form.LabelV1Click(); });
+        once(muteKeyLatch, commands.muteToggle);
         return false;
     default:
         return false;
@@ -82,16 +83,16 @@ void KeyHook::keyUp(const QKeyEvent& key) {
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        form.stopVolumeKey();
+        commands.stopVolumeKey();
         volumeKeyLatch = false;
         break;
     case Qt::Key_Left:
         windKeyLatch = false;
-        form.guarded([this] { form.ToolButton14MouseUp(); });
+        commands.guarded(commands.rewindRelease);
         break;
     case Qt::Key_Right:
         windKeyLatch = false;
-        form.guarded([this] { form.ToolButton15MouseUp(); });
+        commands.guarded(commands.forwardRelease);
         break;
     case Qt::Key_Down:
         nextKeyLatch = false;

@@ -1,9 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
-class TForm1;
 class QKeyEvent;
+
+// What the hook's keys do in the window, and what it asks of it.
+struct KeyHookCommands {
+    // Runs a command inside the window's error guard.
+    std::function<bool(const std::function<void()>&)> guarded;
+    // The settings dialog or the file chooser is open: the keys are theirs.
+    std::function<bool()> dialogOpen;
+    std::function<bool()> fullScreen;
+    std::function<void()> leaveFullScreen; // Esc in full screen
+    // Left and Right held: as the left mouse button on the wind buttons.
+    std::function<void()> rewindPress;
+    std::function<void()> rewindRelease;
+    std::function<void()> forwardPress;
+    std::function<void()> forwardRelease;
+    std::function<void()> previous; // Up
+    std::function<void()> next;     // Down
+    // Page Up or Page Down held: the volume steps from the press until the release.
+    std::function<void(bool up)> startVolumeKey;
+    std::function<void()> stopVolumeKey;
+    std::function<void()> muteToggle; // Delete
+};
 
 // The application-wide key hook: arrows, Page Up/Down, Delete and Esc act here, once per
 // press, before any window or shortcut sees them. Up, Down and the Page keys are swallowed;
@@ -12,7 +33,7 @@ class QKeyEvent;
 class KeyHook : public QObject {
     Q_OBJECT
 public:
-    explicit KeyHook(TForm1& form);
+    KeyHook(KeyHookCommands commands, QObject* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -22,9 +43,9 @@ private:
     bool keyDown(const QKeyEvent& key);
     void keyUp(const QKeyEvent& key);
     // Runs action once per press: the latch is set until the key's release.
-    template <typename Action> void once(bool& latch, Action action);
+    void once(bool& latch, const std::function<void()>& action);
 
-    TForm1& form;
+    KeyHookCommands commands;
     bool escLatch = false;
     bool windKeyLatch = false;
     bool volumeKeyLatch = false;

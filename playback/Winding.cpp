@@ -1,12 +1,10 @@
-// The main window's rewind and fast forward: the clip is paused and its position stepped
-// from a timer while a wind button or arrow key is held.
+#include "playback/Winding.h"
+
 #include "app/Trace.h"
-#include "app/Unit1.h"
 #include "playback/FastSeek.h"
 #include "playback/PlayerControl.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -19,10 +17,21 @@ bool ctrlHeld() {
 
 } // namespace
 
-void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
-    if (player().cannotSeek())
+Winding::Winding(QToolButton* ToolButton14, QToolButton* ToolButton15, WindingHost host)
+    : ToolButton14(ToolButton14), ToolButton15(ToolButton15), host(std::move(host)) {
+    Timer2.setInterval(100);
+    Timer3.setInterval(100);
+    QObject::connect(&Timer2, &QTimer::timeout, &Timer2,
+                     [this] { this->host.guarded([this] { rewindStep(); }); });
+    QObject::connect(&Timer3, &QTimer::timeout, &Timer3,
+                     [this] { this->host.guarded([this] { forwardStep(); }); });
+}
+
+void Winding::rewindPress(Qt::MouseButton button) {
+    PlayerControl& player = host.player();
+    if (player.cannotSeek())
         return;
-    player().pause();
+    player.pause();
     Timer2.start();
     RewindActive = true;
     FastWind = button == Qt::RightButton;
@@ -30,31 +39,33 @@ void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
     trace(QStringLiteral("wind rewind"));
 }
 
-void TForm1::Timer2Timer() {
+void Winding::rewindStep() {
     Timer2.stop();
+    PlayerControl& player = host.player();
     const int step = windStep(ctrlHeld(), FastWind);
-    player().setPosition(rewindTarget(player().getPosition(), step));
+    player.setPosition(rewindTarget(player.getPosition(), step));
     Timer2.start();
 }
 
-void TForm1::ToolButton14MouseUp() {
+void Winding::rewindRelease() {
     if (!RewindActive)
         return;
     Timer2.stop();
     trace(QStringLiteral("wind end"));
-    player().play();
+    host.player().play();
     RewindActive = false;
     FastWind = false;
     ToolButton14->setDown(false);
 }
 
-void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
-    if (player().cannotSeek())
+void Winding::forwardPress(Qt::MouseButton button) {
+    PlayerControl& player = host.player();
+    if (player.cannotSeek())
         return;
-    ForwardLimit = player().getLength();
+    ForwardLimit = player.getLength();
     // Winding onto the end must not close the clip: it waits there for the release.
-    player().setHoldAtEnd(true);
-    player().pause();
+    player.setHoldAtEnd(true);
+    player.pause();
     Timer3.start();
     ForwardActive = true;
     FastWind = button == Qt::RightButton;
@@ -62,30 +73,30 @@ void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
     trace(QStringLiteral("wind forward"));
 }
 
-void TForm1::Timer3Timer() {
+void Winding::forwardStep() {
     Timer3.stop();
+    PlayerControl& player = host.player();
     const int step = windStep(ctrlHeld(), FastWind);
-    const int target = forwardTarget(player().getPosition(), ForwardLimit, step);
+    const int target = forwardTarget(player.getPosition(), ForwardLimit, step);
     trace(QStringLiteral("forward %1").arg(target));
-    player().setPosition(target);
+    player.setPosition(target);
     Timer3.start();
 }
 
-void TForm1::ToolButton15MouseUp() {
+void Winding::forwardRelease() {
     if (!ForwardActive)
         return;
     Timer3.stop();
     // Played on from the end, the clip ends once, the normal way.
-    player().setHoldAtEnd(false);
+    host.player().setHoldAtEnd(false);
     trace(QStringLiteral("wind end"));
-    player().play();
+    host.player().play();
     ForwardActive = false;
     FastWind = false;
     ToolButton15->setDown(false);
 }
 
-void TForm1::endWindingOnClose() {
-    // The release then finds nothing to resume: an ended clip is never loaded again by it.
+void Winding::endOnClose() {
     if (RewindActive) {
         Timer2.stop();
         RewindActive = false;
@@ -93,20 +104,9 @@ void TForm1::endWindingOnClose() {
     }
     if (ForwardActive) {
         Timer3.stop();
-        player().setHoldAtEnd(false);
+        host.player().setHoldAtEnd(false);
         ForwardActive = false;
         ToolButton15->setDown(false);
     }
     FastWind = false;
-}
-
-void TForm1::leaveFullScreenByEsc() {
-    ZoomMode = SavedZoomMode;
-    player().leaveFullScreen();
-    Timer1.stop();
-    showScreenCursor();
-    ApplyZoom();
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(palette);
 }
