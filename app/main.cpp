@@ -1,3 +1,4 @@
+#include "app/FormMediaControlsHost.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
 #include "app/QtJapanese.h"
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     services.settingsPath = settingsFilePath(services.exeDir);
 
     TForm1 form(services);
-    MediaControls mediaControls(form, bus);
+    FormMediaControlsHost mediaControlsHost(form);
+    MediaControls mediaControls(mediaControlsHost, bus);
     // The sender waits until the handler has returned, question included.
     QObject::connect(
         &instance, &SingleInstance::textReceived, &form,

@@ -1,15 +1,11 @@
 #include "desktop/MediaControls.h"
 
-#include "app/ModalBox.h"
-#include "app/Unit1.h"
 #include "desktop/CoverArt.h"
+#include "desktop/MediaControlsHost.h"
 #include "desktop/MprisAdaptors.h"
-#include "playback/FolderScan.h"
-#include "playback/PlayerControl.h"
 #include "playback/TransportPolicy.h"
-#include "volume/VolumeRules.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QUrl>
@@ -23,9 +19,9 @@ const QString notDoneError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error
 const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 } // namespace
 
-MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
-    : form(form), bus(bus), player(form.RealAudio1) {
-    if (!player || !this->bus.isConnected())
+MediaControls::MediaControls(MediaControlsHost& host, const QDBusConnection& bus)
+    : host(host), bus(bus) {
+    if (!host.hasPlayer() || !this->bus.isConnected())
         return;
     new MprisRootAdaptor(this);
     playerAdaptor = new MprisPlayerAdaptor(this);
@@ -34,9 +30,9 @@ MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
     pendingSets.setInterval(100);
     connect(&pendingSets, &QTimer::timeout, this, &MediaControls::applyPendingSets);
     // Made after a clip opened, the controls start from it.
-    if (!form.CurFile.isEmpty()) {
-        takeClip(form.CurDir + form.CurFile);
-        clipOpen = player->getPlayState() != PlayerControl::Stopped;
+    if (const WindowSnapshot window = host.snapshot(); !window.currentClip.isEmpty()) {
+        takeClip(window.currentClip, window);
+        clipOpen = window.playState != PlayerControl::Stopped;
     }
     shown = playerProperties(snapshot());
     if (!this->bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors))
@@ -56,24 +52,25 @@ MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
         return;
     }
 
-    // Connected after the window's own handlers, so the window has reacted when these run.
-    connect(player, &PlayerControl::clipOpened, this, [this](const QString&, const QString& url) {
-        takeClip(url);
+    // The host reports after the window's own handlers, so the window has reacted when these
+    // run.
+    connect(&host, &MediaControlsHost::clipOpened, this, [this](const QString& url) {
+        takeClip(url, this->host.snapshot());
         refresh();
     });
-    connect(player, &PlayerControl::clipClosed, this, [this] {
+    connect(&host, &MediaControlsHost::clipClosed, this, [this] {
         clipOpen = false;
         refresh();
     });
-    connect(player, &PlayerControl::lengthChanged, this, [this](int ms) {
+    connect(&host, &MediaControlsHost::lengthChanged, this, [this](int ms) {
         if (clipOpen)
             clip.lengthMs = ms;
         refresh();
     });
-    connect(player, &PlayerControl::tagsChanged, this, [this] {
+    connect(&host, &MediaControlsHost::tagsChanged, this, [this] {
         if (!clipOpen)
             return;
-        const ClipTags tags = player->getTags();
+        const ClipTags tags = this->host.snapshot().tags;
         clip.artist = tags.artist;
         clip.album = tags.album;
         refresh();
@@ -83,14 +80,8 @@ MediaControls::MediaControls(TForm1& form, const QDBusConnection& bus)
             clip.artUrl = url;
         refresh();
     });
-    connect(player, &PlayerControl::playStateChange, this, &MediaControls::refresh);
-    // Seekability has no event of its own; position updates bring it.
-    connect(player, &PlayerControl::positionChanged, this, &MediaControls::refresh);
-    // The folder list is filled when its background listing is done.
-    connect(form.folderScan, &FolderScan::finished, this, &MediaControls::refresh);
-    connect(&form, &TForm1::repeatChanged, this, &MediaControls::refresh);
-    connect(&form, &TForm1::waveVolumeChanged, this, &MediaControls::refresh);
-    connect(player, &QObject::destroyed, this, &MediaControls::leaveBus);
+    connect(&host, &MediaControlsHost::changed, this, &MediaControls::refresh);
+    connect(&host, &MediaControlsHost::playerGone, this, &MediaControls::leaveBus);
 }
 
 MediaControls::~MediaControls() {
@@ -105,11 +96,10 @@ void MediaControls::leaveBus() {
     service.clear();
 }
 
-void MediaControls::takeClip(const QString& url) {
-    const ClipTags tags = player->getTags();
-    clip = ClipMetadata{
-        clip.track + 1,      url,         player->getTitle(), splitClipUrl(url).curFile,
-        player->getLength(), tags.artist, tags.album,         {}};
+void MediaControls::takeClip(const QString& url, const WindowSnapshot& window) {
+    const ClipTags& tags = window.tags;
+    clip = ClipMetadata{clip.track + 1,  url,         window.title, splitClipUrl(url).curFile,
+                        window.lengthMs, tags.artist, tags.album,   {}};
     clipOpen = true;
     // A picture file beside the clip is its own; a picture inside a local clip is copied out.
     if (!tags.coverFile.isEmpty())
@@ -119,20 +109,19 @@ void MediaControls::takeClip(const QString& url) {
 }
 
 PlayerSnapshot MediaControls::snapshot() const {
+    const WindowSnapshot window = host.snapshot();
     PlayerSnapshot state;
-    if (player) {
-        state.playState = player->getPlayState();
-        state.lengthMs = player->getLength();
-        state.cannotSeek = player->cannotSeek();
-    }
+    state.playState = window.playState;
+    state.lengthMs = window.lengthMs;
+    state.cannotSeek = window.cannotSeek;
     state.statusBefore = shown.playbackStatus.isEmpty() ? state.statusBefore : shown.playbackStatus;
-    state.listIndex = form.ListIndex;
-    state.items = int(form.FileList.size());
-    state.tugi = form.settings.Tugi;
-    state.tmae = form.settings.Tmae;
+    state.listIndex = window.listIndex;
+    state.items = window.items;
+    state.tugi = window.tugi;
+    state.tmae = window.tmae;
     state.clip = clip;
-    state.repeat = form.RepeatMode;
-    state.volumePercent = percentOfLevel(form.KeptVolume);
+    state.repeat = window.repeat;
+    state.volumePercent = window.volumePercent;
     return state;
 }
 
@@ -150,7 +139,7 @@ void MediaControls::refresh() {
 }
 
 qint64 MediaControls::positionUs() const {
-    return player ? qint64(player->getPosition()) * 1000 : 0;
+    return qint64(host.snapshot().positionMs) * 1000;
 }
 
 void MediaControls::refuse(const QString& errorName, const QString& text) const {
@@ -158,57 +147,52 @@ void MediaControls::refuse(const QString& errorName, const QString& text) const 
         sendErrorReply(errorName, text);
 }
 
-bool MediaControls::windowBusy() {
-    return modalBoxOpen() || QApplication::activePopupWidget();
-}
-
 void MediaControls::run(const std::function<void()>& command) {
-    if (!player)
+    if (!host.hasPlayer())
         return;
-    if (windowBusy()) {
+    if (host.busy()) {
         refuse(busyError, QStringLiteral("Pelmor はメッセージボックスかメニューを表示中です。"
                                          "閉じてからもう一度操作してください"));
         return;
     }
     refresh(); // what the command decides on is up to date
-    if (!form.guarded(command))
+    if (!host.guarded(command))
         refuse(notDoneError, QStringLiteral("Pelmor でエラーが起きました"));
     refresh();
 }
 
 void MediaControls::playPause() {
-    run([this] { form.MenuPlayClick(); });
+    run([this] { host.playPause(); });
 }
 
 void MediaControls::play() {
     run([this] {
-        if (playPauseAction(player->getPlayState()) == PlayPauseAction::Play)
-            form.MenuPlayClick();
+        if (playPauseAction(host.snapshot().playState) == PlayPauseAction::Play)
+            host.playPause();
     });
 }
 
 void MediaControls::pause() {
     run([this] {
-        if (playPauseAction(player->getPlayState()) == PlayPauseAction::Pause)
-            form.MenuPlayClick();
+        if (playPauseAction(host.snapshot().playState) == PlayPauseAction::Pause)
+            host.playPause();
     });
 }
 
 void MediaControls::stop() {
-    run([this] { form.MenuStopClick(); });
+    run([this] { host.stop(); });
 }
 
 void MediaControls::next() {
-    run([this] { form.MenuTugi1Click(); });
+    run([this] { host.next(); });
 }
 
 void MediaControls::previous() {
-    run([this] { form.MenuTmae1Click(); });
+    run([this] { host.previous(); });
 }
 
 void MediaControls::seekTo(qint64 positionUs) {
-    // As the position slider seeks.
-    player->setPosition(int(positionUs / 1000));
+    host.setPosition(int(positionUs / 1000));
     emit playerAdaptor->Seeked(positionUs);
 }
 
@@ -216,10 +200,11 @@ void MediaControls::seek(qint64 offsetUs) {
     run([this, offsetUs] {
         if (!shown.canSeek)
             return;
+        const WindowSnapshot window = host.snapshot();
         const SeekTarget target =
-            seekTarget(positionUs(), offsetUs, qint64(player->getLength()) * 1000);
+            seekTarget(qint64(window.positionMs) * 1000, offsetUs, qint64(window.lengthMs) * 1000);
         if (target.next)
-            form.MenuTugi1Click();
+            host.next();
         else
             seekTo(target.positionUs);
     });
@@ -229,8 +214,9 @@ void MediaControls::setPosition(const QDBusObjectPath& trackPath, qint64 positio
     run([this, trackPath, positionUs] {
         if (!shown.canSeek)
             return;
-        if (const auto target = setPositionTarget(trackPath.path() == trackId(clip.track),
-                                                  positionUs, qint64(player->getLength()) * 1000))
+        if (const auto target =
+                setPositionTarget(trackPath.path() == trackId(clip.track), positionUs,
+                                  qint64(host.snapshot().lengthMs) * 1000))
             seekTo(*target);
     });
 }
@@ -253,27 +239,27 @@ void MediaControls::setVolume(double volume) {
 }
 
 void MediaControls::applyPendingSets() {
-    if (!player)
+    if (!host.hasPlayer())
         return;
-    if (windowBusy()) {
+    if (host.busy()) {
         pendingSets.start();
         return;
     }
     const std::optional<Repeat> repeat = std::exchange(pendingRepeat, std::nullopt);
     const std::optional<int> volume = std::exchange(pendingVolume, std::nullopt);
-    form.guarded([&] {
+    host.guarded([&] {
         // Through the window's repeat commands, as F10 and F11 turn repeat on and off.
         if (repeat) {
-            for (const RepeatCommand command : repeatCommandsFor(form.RepeatMode, *repeat)) {
+            for (const RepeatCommand command : repeatCommandsFor(host.snapshot().repeat, *repeat)) {
                 if (command == RepeatCommand::RepeatOne)
-                    form.MenuRep1Click();
+                    host.repeatOne();
                 else
-                    form.MenuRep2Click();
+                    host.repeatAll();
             }
         }
         // The wave volume, as the slider sets it: given back at exit like any change there.
         if (volume)
-            form.moveVolumeTo(*volume);
+            host.setVolume(*volume);
     });
     refresh();
 }
@@ -286,20 +272,20 @@ void MediaControls::openUri(const QString& uri) {
         return;
     }
     run([this, target] {
-        if (!form.openAfterConfirm(target.source)) {
+        if (!host.open(target.source)) {
             refuse(notDoneError, QStringLiteral("リピート再生を続けるため、開きませんでした"));
             return;
         }
-        form.bringToFront();
+        host.raise();
     });
 }
 
 // Raising is no command of the window: it also brings an open box into view.
 void MediaControls::raise() {
-    if (player)
-        form.guarded([this] { form.bringToFront(); });
+    if (host.hasPlayer())
+        host.guarded([this] { host.raise(); });
 }
 
 void MediaControls::quit() {
-    run([this] { form.Exit1Click(); });
+    run([this] { host.quit(); });
 }

@@ -5,25 +5,26 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class CoverArt;
+class MediaControlsHost;
 class MprisPlayerAdaptor;
-class PlayerControl;
 class QDBusObjectPath;
-class TForm1;
+struct WindowSnapshot;
 
 // The desktop's media controls: org.mpris.MediaPlayer2.pelmor on the session bus. Every
 // command runs the window's own handler, as its key or menu item does; the properties
-// follow the window's player and folder list. Leaves the bus when the player goes.
+// follow the window's player and folder list. It reaches the window only through host, and
+// leaves the bus when the window's player goes.
 // A call the window cannot take now, or that did nothing, is answered with a D-Bus error,
 // never as done. It may be made at any time after the window.
 class MediaControls : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
-    MediaControls(TForm1& form, const QDBusConnection& bus);
+    MediaControls(MediaControlsHost& host, const QDBusConnection& bus);
     ~MediaControls() override;
 
     // The bus name taken, or empty when there is no session bus.
@@ -51,7 +52,6 @@ private:
     // open the window takes no commands, so neither do the media controls: the caller is
     // told the player is busy.
     void run(const std::function<void()>& command);
-    static bool windowBusy();
     void applyPendingSets();
     void refuse(const QString& errorName, const QString& text) const;
     void seekTo(qint64 positionUs);
@@ -59,12 +59,11 @@ private:
     void refresh();
     PlayerSnapshot snapshot() const;
     // A clip has opened: Metadata is its record from now on.
-    void takeClip(const QString& url);
+    void takeClip(const QString& url, const WindowSnapshot& window);
 
-    TForm1& form;
+    MediaControlsHost& host;
     QDBusConnection bus;
     QString service;
-    QPointer<PlayerControl> player;
     MprisPlayerAdaptor* playerAdaptor = nullptr;
     CoverArt* coverArt = nullptr;
     ClipMetadata clip;

@@ -4,6 +4,7 @@
 #include "desktop/MediaControls.h"
 #include "SessionBus.h"
 #include "WindowFixture.h"
+#include "app/FormMediaControlsHost.h"
 
 #include <QDBusObjectPath>
 
@@ -25,7 +26,8 @@ TEST_F(MediaControlsWindow, MadeAfterTheFirstClipTheyShowItAndFollowTheNextOnes)
     ASSERT_NO_FATAL_FAILURE(openClip(folder + "a.mp3", 0, 0, "Title A"));
     player->changeState(PlayerControl::Playing);
 
-    MediaControls controls(*form, bus.connection());
+    FormMediaControlsHost host(*form);
+    MediaControls controls(host, bus.connection());
     ASSERT_FALSE(controls.serviceName().isEmpty());
     QVariantMap shown = controls.properties().metadata;
     EXPECT_EQ(shown.value("xesam:title").toString(), "Title A");
@@ -60,7 +62,8 @@ TEST_F(MediaControlsWindow, MadeAfterTheFirstClipTheyShowItAndFollowTheNextOnes)
 TEST_F(MediaControlsWindow, LoopStatusAndVolumeFollowTheWindow) {
     ASSERT_TRUE(bus.started());
     start();
-    MediaControls controls(*form, bus.connection());
+    FormMediaControlsHost host(*form);
+    MediaControls controls(host, bus.connection());
     EXPECT_EQ(controls.properties().loopStatus, "None");
     EXPECT_DOUBLE_EQ(controls.properties().volume, 0.5); // the fixture's wave line
     form->MenuRep2Click();
