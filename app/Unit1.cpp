@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/BoxQueue.h"
+#include "app/CommandTable.h"
 #include "app/ErrorGuard.h"
 #include "app/LabelText.h"
 #include "app/MessageBoxes.h"
@@ -200,40 +201,38 @@ void TForm1::createRealAudio1() {
 }
 
 void TForm1::applyOfferedItems() {
-    for (QAction* item : {MenuKotei1, PKotei1}) {
-        item->setVisible(settings.Static1);
-        item->setEnabled(settings.Static1);
+    for (const CommandItem& command : commandTable()) {
+        if (!command.offeredBy)
+            continue;
+        const bool offered = isOffered(command, settings);
+        QAction* item = this->*command.item;
+        // A hidden item stays hidden; offered, its shortcut works.
+        if (command.place != ItemPlace::Hidden)
+            item->setVisible(offered);
+        item->setEnabled(offered);
     }
-    for (QAction* item : {MenuKotei2, PKotei2}) {
-        item->setVisible(settings.Static2);
-        item->setEnabled(settings.Static2);
+}
+
+void TForm1::enableSizeItems(std::optional<ZoomRow> inForce) {
+    for (const CommandItem& command : commandTable()) {
+        if (!command.sizeRow)
+            continue;
+        QAction* item = this->*command.item;
+        if (command.sizeRow == inForce)
+            item->setEnabled(false);
+        else if (isOffered(command, settings))
+            item->setEnabled(true);
     }
-    mmk1->setEnabled(settings.Static1);
-    mmk2->setEnabled(settings.Static2);
-    MenuCapt1->setVisible(settings.Capture);
-    MenuCapt1->setEnabled(settings.Capture);
 }
 
 void TForm1::SetupMenusAndControls() {
     // Items offered by the settings.
     applyOfferedItems();
 
-    // Plain-key shortcuts.
-    MenuFull->setShortcut(Qt::Key_Z);
-    MenuPlay->setShortcut(Qt::Key_Space);
-    MenuPlay2->setShortcuts({Qt::Key_Return, Qt::Key_Enter});
-    MenuStop->setShortcut(Qt::Key_Backspace);
-    const std::pair<QAction*, int> digits[] = {{MenuOrig, Qt::Key_1},   {MenuWid2, Qt::Key_2},
-                                               {MenuWid3, Qt::Key_3},   {MenuWid4, Qt::Key_4},
-                                               {MenuWid1, Qt::Key_5},   {MenuWid5, Qt::Key_6},
-                                               {MenuKotei1, Qt::Key_7}, {MenuKotei2, Qt::Key_8}};
-    for (const auto& [item, key] : digits)
-        item->setShortcut(key);
-    const std::pair<QAction*, int> keypad[] = {
-        {mm10, Qt::Key_1}, {mm20, Qt::Key_2}, {mm30, Qt::Key_3}, {mm05, Qt::Key_4},
-        {mm15, Qt::Key_5}, {mm25, Qt::Key_6}, {mmk1, Qt::Key_7}, {mmk2, Qt::Key_8}};
-    for (const auto& [item, key] : keypad)
-        item->setShortcut(QKeySequence(Qt::KeypadModifier | key));
+    // The shortcuts given at start.
+    for (const CommandItem& command : commandTable())
+        if (command.keysAtStart)
+            (this->*command.item)->setShortcuts(command.keys);
 
     // A fixed size restored at start applies at once.
     if (ZoomMode == DisplayMode::Fixed1)

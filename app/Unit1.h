@@ -12,12 +12,13 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class BoxQueue;
+struct CommandItem;
+enum class ItemPlace;
 class MessageBoxes;
 class Shell;
 class FolderListBox;
@@ -129,16 +130,23 @@ public:
     void MenuCapt1Click();
     void CountCaptures();
 
-    // Help and the About box.
+    // Help and the About box; the player's own preferences and About.
     void MenuHelpClick();
     void MenuAbutClick();
+    void MenuOptRClick();
+    void MenuVerRClick();
 
     // Settings dialog: opens it on a copy of the settings; its OK hands back the edited copy,
     // which applySettings stores and makes the running window follow.
     void MenuOptiClick();
     SettingsDialogContext settingsDialogContext();
     void applySettings(const Settings& edited);
+    // Shows and enables the items their settings offer, hides and disables the others; a
+    // hidden item is only enabled or disabled.
     void applyOfferedItems();
+    // The size items of the row in force are disabled, the others enabled; an item its
+    // setting does not offer is left as it is.
+    void enableSizeItems(std::optional<ZoomRow> inForce);
 
     // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
     // Before the slider is made: assistive technology then sees it as a slider.
@@ -293,8 +301,10 @@ private:
     void createRealAudio1();
     // What the key hook's keys do here.
     KeyHookCommands keyHookCommands();
-    QAction* menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
-    QAction* hiddenItem(const QString& caption, void (TForm1::*handler)());
+    // Makes the item of a row of the command table where the row places it.
+    void addCommandItem(const CommandItem& command);
+    // The menu of a place; none for the menu bar itself and the hidden items.
+    QMenu* menuAt(ItemPlace place) const;
     QToolButton* toolButton(int left, int image, const QString& name, const QString& hint,
                             bool toggle);
     void connectButton(QToolButton* button, void (TForm1::*handler)());
@@ -316,7 +326,6 @@ private:
     QSize roomForPicture() const;
     QSize askedPicture{MinVideoWidth, MinVideoHeight};
     void sizeCommand(DisplayMode mode);
-    std::array<QAction*, 3> zoomRowItems(ZoomRow row) const;
     void clearFolderList();
     void showScreenCursor();
 

@@ -1,8 +1,10 @@
 // The main window's fixed components: the panels, the toolbar, the menus and the timers,
-// as the window is designed before start-up gives them their run-time state.
-#include "app/Trace.h"
+// as the window is designed before start-up gives them their run-time state. The menus'
+// items come from the command table.
 #include "app/Unit1.h"
 
+#include "app/CommandTable.h"
+#include "app/Trace.h"
 #include "playback/FolderListBox.h"
 #include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
@@ -147,31 +149,56 @@ void TForm1::buildToolBar() {
     // The wind buttons act on press and release, of either mouse button.
     ToolButton14->installEventFilter(this);
     ToolButton15->installEventFilter(this);
-    connectButton(ToolButton1, &TForm1::MenuPlayClick);
-    connectButton(ToolButton2, &TForm1::MenuPlayClick);
-    connectButton(ToolButton3, &TForm1::MenuStopClick);
-    connectButton(ToolButton4, &TForm1::MenuTugi1Click);
-    connectButton(ToolButton5, &TForm1::MenuTmae1Click);
-    connectButton(ToolButton6, &TForm1::MenuTopWClick);
-    connectButton(ToolButton7, &TForm1::MenuRep1Click);
-    connectButton(ToolButton8, &TForm1::MenuRep2Click);
-    connectButton(ToolButton9, &TForm1::MenuListClick);
+    // The other buttons run the command of a menu item.
+    for (const CommandItem& command : commandTable())
+        for (QToolButton* TForm1::*button : command.buttons)
+            connectButton(this->*button, command.handler);
 }
 
-QAction* TForm1::menuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)()) {
-    auto* action = menu->addAction(caption);
-    if (handler)
-        connectItem(action, handler);
-    return action;
+QMenu* TForm1::menuAt(ItemPlace place) const {
+    switch (place) {
+    case ItemPlace::File1:
+        return File1;
+    case ItemPlace::Show1:
+        return Show1;
+    case ItemPlace::Opti1:
+        return Opti1;
+    case ItemPlace::Help1:
+        return Help1;
+    case ItemPlace::PopupMenu1:
+        return PopupMenu1;
+    case ItemPlace::MenuBar:
+    case ItemPlace::Hidden:
+        break;
+    }
+    return nullptr;
 }
 
-QAction* TForm1::hiddenItem(const QString& caption, void (TForm1::*handler)()) {
-    // Kept out of the menus but added to the window, so its shortcut works while enabled.
-    auto* action = new QAction(caption, this);
-    addAction(action);
-    if (handler)
-        connectItem(action, handler);
-    return action;
+void TForm1::addCommandItem(const CommandItem& command) {
+    QMenu* menu = menuAt(command.place);
+    if (command.isSeparator()) {
+        menu->addSeparator();
+        return;
+    }
+    const QString caption = QString::fromUtf8(command.caption);
+    QAction* action = nullptr;
+    if (menu) {
+        action = menu->addAction(caption);
+    } else if (command.place == ItemPlace::MenuBar) {
+        action = menuBar()->addAction(caption);
+        addAction(action);
+    } else {
+        // Kept out of the menus but added to the window, so its shortcut works while enabled.
+        action = new QAction(caption, this);
+        addAction(action);
+    }
+    action->setObjectName(QString::fromLatin1(command.name));
+    action->setCheckable(command.checkable);
+    action->setEnabled(command.enabledAtFirst);
+    if (!command.keysAtStart)
+        action->setShortcuts(command.keys);
+    connectItem(action, command.handler);
+    this->*command.item = action;
 }
 
 void TForm1::buildMenus() {
@@ -180,93 +207,19 @@ void TForm1::buildMenus() {
     menuBar()->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; padding: 0px 1px; }"
                                             "QMenuBar::item { padding: 2px 3px; }"));
     File1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    Open1 = menuItem(File1, QStringLiteral("開く(&O)"), &TForm1::Open1Click);
-    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    File1->addSeparator();
-    MenuPlay = menuItem(File1, QStringLiteral("再生/一時停止(&P)"), &TForm1::MenuPlayClick);
-    MenuStop = menuItem(File1, QStringLiteral("停止(&S)"), &TForm1::MenuStopClick);
-    MenuTmae1 = menuItem(File1, QStringLiteral("前を再生(&U)"), &TForm1::MenuTmae1Click);
-    MenuTugi1 = menuItem(File1, QStringLiteral("次を再生(&D)"), &TForm1::MenuTugi1Click);
-    File1->addSeparator();
-    MenuRep1 = menuItem(File1, QStringLiteral("一つをリピート(&E)"), &TForm1::MenuRep1Click);
-    MenuRep1->setShortcut(Qt::Key_F10);
-    MenuRep1->setCheckable(true);
-    MenuRep2 = menuItem(File1, QStringLiteral("すべてリピート(&R)"), &TForm1::MenuRep2Click);
-    MenuRep2->setShortcut(Qt::Key_F11);
-    MenuRep2->setCheckable(true);
-    File1->addSeparator();
-    Exit1 = menuItem(File1, QStringLiteral("終了(&X)"), &TForm1::Exit1Click);
-    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
     Show1 = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    MenuList =
-        menuItem(Show1, QStringLiteral("フォルダリストの表示/非表示"), &TForm1::MenuListClick);
-    MenuList->setShortcut(Qt::Key_F12);
-    MenuTopW = menuItem(Show1, QStringLiteral("常に最前面に表示"), &TForm1::MenuTopWClick);
-    MenuTopW->setShortcut(Qt::Key_F9);
-    MenuTopW->setCheckable(true);
-    Show1->addSeparator();
-    MenuFull = menuItem(Show1, QStringLiteral("フルスクリーン切替"), &TForm1::MenuFullClick);
-    MenuOrig = menuItem(Show1, QStringLiteral("オリジナル"), &TForm1::MenuOrigClick);
-    MenuOrig->setEnabled(false);
-    MenuWid2 = menuItem(Show1, QStringLiteral("2倍表示"), &TForm1::MenuWid2Click);
-    MenuWid3 = menuItem(Show1, QStringLiteral("3倍表示"), &TForm1::MenuWid3Click);
-    MenuWid4 = menuItem(Show1, QStringLiteral("0.5倍表示"), &TForm1::MenuWid4Click);
-    MenuWid1 = menuItem(Show1, QStringLiteral("1.5倍表示"), &TForm1::MenuWid1Click);
-    MenuWid5 = menuItem(Show1, QStringLiteral("2.5倍表示"), &TForm1::MenuWid5Click);
-    Show1->addSeparator();
-    MenuKotei1 = menuItem(Show1, QStringLiteral("固定サイズ１"), &TForm1::MenuKotei1Click);
-    MenuKotei2 = menuItem(Show1, QStringLiteral("固定サイズ２"), &TForm1::MenuKotei2Click);
-
     Opti1 = menuBar()->addMenu(QStringLiteral("設定(&O)"));
-    MenuOpti = menuItem(Opti1, QStringLiteral("Pelmorの設定(&S)"), &TForm1::MenuOptiClick);
-    MenuOptR = menuItem(Opti1, QStringLiteral("RealPlayerの設定(&R)"), nullptr);
-    connect(MenuOptR, &QAction::triggered, this,
-            [this] { guarded([this] { player().showPlayerPreferences(this); }); });
-
     Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    MenuHelp = menuItem(Help1, QStringLiteral("ヘルプ(&H)"), &TForm1::MenuHelpClick);
-    MenuHelp->setShortcut(Qt::Key_F1);
-    MenuAbut = menuItem(Help1, QStringLiteral("バージョン情報(&A)"), &TForm1::MenuAbutClick);
-    MenuVerR = menuItem(Help1, QStringLiteral("RealPlayerのバージョン(&B)"), nullptr);
-    connect(MenuVerR, &QAction::triggered, this,
-            [this] { guarded([this] { player().showPlayerAbout(this); }); });
-
-    MenuPlay2 = hiddenItem(QStringLiteral("再生２"), &TForm1::MenuPlay2Click);
-    mm10 = hiddenItem(QStringLiteral("お"), &TForm1::MenuOrigClick);
-    mm20 = hiddenItem(QStringLiteral("201"), &TForm1::MenuWid2Click);
-    mm30 = hiddenItem(QStringLiteral("301"), &TForm1::MenuWid3Click);
-    mm05 = hiddenItem(QStringLiteral("051"), &TForm1::MenuWid4Click);
-    mm15 = hiddenItem(QStringLiteral("151"), &TForm1::MenuWid1Click);
-    mm25 = hiddenItem(QStringLiteral("251"), &TForm1::MenuWid5Click);
-    mmk1 = hiddenItem(QStringLiteral("ko1"), &TForm1::MenuKotei1Click);
-    mmk2 = hiddenItem(QStringLiteral("ko2"), &TForm1::MenuKotei2Click);
-
-    // A command in the menu bar itself.
-    MenuCapt1 = menuBar()->addAction(QStringLiteral("キャプチャ(&K)"));
-    connectItem(MenuCapt1, &TForm1::MenuCapt1Click);
-    MenuCapt1->setShortcut(Qt::Key_F8);
-    addAction(MenuCapt1);
+    for (const CommandItem& command : commandTable())
+        if (command.place != ItemPlace::PopupMenu1)
+            addCommandItem(command);
 }
 
 void TForm1::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
-    PPlay1 = menuItem(PopupMenu1, QStringLiteral("再生/一時停止"), &TForm1::MenuPlayClick);
-    PStop1 = menuItem(PopupMenu1, QStringLiteral("停止"), &TForm1::MenuStopClick);
-    PTmae1 = menuItem(PopupMenu1, QStringLiteral("前を再生"), &TForm1::MenuTmae1Click);
-    PTugi1 = menuItem(PopupMenu1, QStringLiteral("次を再生"), &TForm1::MenuTugi1Click);
-    PopupMenu1->addSeparator();
-    PFull1 = menuItem(PopupMenu1, QStringLiteral("フルスクリーン切替"), &TForm1::MenuFullClick);
-    POrig1 = menuItem(PopupMenu1, QStringLiteral("オリジナル"), &TForm1::MenuOrigClick);
-    POrig1->setEnabled(false);
-    PWide2 = menuItem(PopupMenu1, QStringLiteral("2倍表示"), &TForm1::MenuWid2Click);
-    PWide3 = menuItem(PopupMenu1, QStringLiteral("3倍表示"), &TForm1::MenuWid3Click);
-    PWide4 = menuItem(PopupMenu1, QStringLiteral("0.5倍表示"), &TForm1::MenuWid4Click);
-    PWide1 = menuItem(PopupMenu1, QStringLiteral("1.5倍表示"), &TForm1::MenuWid1Click);
-    PWide5 = menuItem(PopupMenu1, QStringLiteral("2.5倍表示"), &TForm1::MenuWid5Click);
-    PopupMenu1->addSeparator();
-    PKotei1 = menuItem(PopupMenu1, QStringLiteral("固定サイズ1"), &TForm1::MenuKotei1Click);
-    PKotei2 = menuItem(PopupMenu1, QStringLiteral("固定サイズ2"), &TForm1::MenuKotei2Click);
+    for (const CommandItem& command : commandTable())
+        if (command.place == ItemPlace::PopupMenu1)
+            addCommandItem(command);
 }
 
 void TForm1::buildTimers() {

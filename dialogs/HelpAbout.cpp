@@ -1,9 +1,10 @@
-// The main window's help and About commands.
+// The main window's help and About commands, and those of the player's own dialogs.
 #include "app/InstallLayout.h"
 #include "app/MessageBoxes.h"
 #include "app/Shell.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
+#include "playback/PlayerControl.h"
 
 #include <QUrl>
 
@@ -19,4 +20,12 @@ void TForm1::MenuAbutClick() {
     // DialogOpen stays false: the key hook keeps acting while the box is open.
     TForm2 about(*services.shell, this);
     about.exec();
+}
+
+void TForm1::MenuOptRClick() {
+    player().showPlayerPreferences(this);
+}
+
+void TForm1::MenuVerRClick() {
+    player().showPlayerAbout(this);
 }

@@ -27,28 +27,6 @@ void setPanelColour(QWidget* panel, const QColor& colour) {
 
 } // namespace
 
-std::array<QAction*, 3> TForm1::zoomRowItems(ZoomRow row) const {
-    switch (row) {
-    case ZoomRow::Orig:
-        return {MenuOrig, POrig1, mm10};
-    case ZoomRow::Wid1:
-        return {MenuWid1, PWide1, mm15};
-    case ZoomRow::Wid2:
-        return {MenuWid2, PWide2, mm20};
-    case ZoomRow::Wid3:
-        return {MenuWid3, PWide3, mm30};
-    case ZoomRow::Wid4:
-        return {MenuWid4, PWide4, mm05};
-    case ZoomRow::Wid5:
-        return {MenuWid5, PWide5, mm25};
-    case ZoomRow::Kotei1:
-        return {MenuKotei1, PKotei1, mmk1};
-    case ZoomRow::Kotei2:
-        return {MenuKotei2, PKotei2, mmk2};
-    }
-    return {};
-}
-
 void TForm1::buildPlacement() {
     placement = new FramePlacement(*this);
     // Once the frame's size is known, the window fits the screen with it.
@@ -109,19 +87,7 @@ void TForm1::ApplyZoom() {
         setPanelColour(Panel5, Qt::black);
         showScreenCursor();
     }
-    for (ZoomRow row :
-         {ZoomRow::Orig, ZoomRow::Wid1, ZoomRow::Wid2, ZoomRow::Wid3, ZoomRow::Wid4, ZoomRow::Wid5})
-        for (QAction* item : zoomRowItems(row))
-            item->setEnabled(true);
-    if (settings.Static1)
-        for (QAction* item : zoomRowItems(ZoomRow::Kotei1))
-            item->setEnabled(true);
-    if (settings.Static2)
-        for (QAction* item : zoomRowItems(ZoomRow::Kotei2))
-            item->setEnabled(true);
-    if (const auto row = disabledZoomRow(ZoomMode))
-        for (QAction* item : zoomRowItems(*row))
-            item->setEnabled(false);
+    enableSizeItems(disabledZoomRow(ZoomMode));
 }
 
 void TForm1::layOutForNaturalSize() {

@@ -66,9 +66,9 @@ ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWi
 // (the label keeps its text).
 std::optional<QString> zoomCaption(DisplayMode zoomMode);
 
-// The rows of size items (visible menu item, right-click item, hidden shortcut item): Orig is
-// MenuOrig/POrig1/mm10, Wid1 is MenuWid1/PWide1/mm15, ..., Kotei2 is MenuKotei2/PKotei2/mmk2.
-// The value of each row is the mode it selects.
+// The rows of size items, each a visible menu item, a right-click item and a hidden shortcut
+// item that select one mode (Orig: MenuOrig, POrig1, mm10; the command table says which
+// items a row holds). The value of each row is the mode it selects.
 enum class ZoomRow {
     Orig = int(DisplayMode::Original),
     Wid1 = int(DisplayMode::Times1_5),

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "app/CommandTable.h"
 #include "app/ErrorGuard.h"
 #include "app/PelmorError.h"
 #include "app/Unit1.h"
@@ -22,15 +23,7 @@ using namespace testing_support;
 
 namespace {
 
-class MainWindow : public WindowFixture {
-protected:
-    QStringList menuCaptions(QMenu* menu) const {
-        QStringList captions;
-        for (QAction* action : menu->actions())
-            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        return captions;
-    }
-};
+class MainWindow : public WindowFixture {};
 
 TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoSettingsFile) {
     start();
@@ -104,67 +97,240 @@ TEST_F(MainWindow, OpensTheArgumentWithoutAQuestionEvenWithRepeatAllAtStart) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
-    start();
+// The main menu and the right-click menu as the program has always had them, item by item
+// in the order they are shown: caption, keys (given at start or with the item), handler and
+// the setting that offers the item.
+struct MenuRow {
+    ItemPlace place;
+    const char* name;
+    const char* caption = nullptr; // none: a separator
+    QList<QKeySequence> keys = {};
+    bool keysAtStart = false;
+    void (TForm1::*handler)() = nullptr;
+    bool Settings::*offeredBy = nullptr;
+};
+
+QKeySequence ctrl(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | key);
+}
+QKeySequence pad(Qt::Key key) {
+    return QKeySequence(Qt::KeypadModifier | key);
+}
+
+using enum ItemPlace;
+using F = TForm1;
+using S = Settings;
+const MenuRow menuRows[] = {
+    {File1, "Open1", "開く(&O)", {ctrl(Qt::Key_O)}, false, &F::Open1Click},
+    {File1, "MenuLine1"},
+    {File1, "MenuPlay", "再生/一時停止(&P)", {Qt::Key_Space}, true, &F::MenuPlayClick},
+    {File1, "MenuStop", "停止(&S)", {Qt::Key_Backspace}, true, &F::MenuStopClick},
+    {File1, "MenuTmae1", "前を再生(&U)", {}, false, &F::MenuTmae1Click},
+    {File1, "MenuTugi1", "次を再生(&D)", {}, false, &F::MenuTugi1Click},
+    {File1, "MenuLine3"},
+    {File1, "MenuRep1", "一つをリピート(&E)", {Qt::Key_F10}, false, &F::MenuRep1Click},
+    {File1, "MenuRep2", "すべてリピート(&R)", {Qt::Key_F11}, false, &F::MenuRep2Click},
+    {File1, "MenuLine2"},
+    {File1, "Exit1", "終了(&X)", {ctrl(Qt::Key_Q)}, false, &F::Exit1Click},
+    {Show1, "MenuList", "フォルダリストの表示/非表示", {Qt::Key_F12}, false, &F::MenuListClick},
+    {Show1, "MenuTopW", "常に最前面に表示", {Qt::Key_F9}, false, &F::MenuTopWClick},
+    {Show1, "MenuLine4"},
+    {Show1, "MenuFull", "フルスクリーン切替", {Qt::Key_Z}, true, &F::MenuFullClick},
+    {Show1, "MenuOrig", "オリジナル", {Qt::Key_1}, true, &F::MenuOrigClick},
+    {Show1, "MenuWid2", "2倍表示", {Qt::Key_2}, true, &F::MenuWid2Click},
+    {Show1, "MenuWid3", "3倍表示", {Qt::Key_3}, true, &F::MenuWid3Click},
+    {Show1, "MenuWid4", "0.5倍表示", {Qt::Key_4}, true, &F::MenuWid4Click},
+    {Show1, "MenuWid1", "1.5倍表示", {Qt::Key_5}, true, &F::MenuWid1Click},
+    {Show1, "MenuWid5", "2.5倍表示", {Qt::Key_6}, true, &F::MenuWid5Click},
+    {Show1, "MenuLineK"},
+    {Show1, "MenuKotei1", "固定サイズ１", {Qt::Key_7}, true, &F::MenuKotei1Click, &S::Static1},
+    {Show1, "MenuKotei2", "固定サイズ２", {Qt::Key_8}, true, &F::MenuKotei2Click, &S::Static2},
+    {Opti1, "MenuOpti", "Pelmorの設定(&S)", {}, false, &F::MenuOptiClick},
+    {Opti1, "MenuOptR", "RealPlayerの設定(&R)", {}, false, &F::MenuOptRClick},
+    {Help1, "MenuHelp", "ヘルプ(&H)", {Qt::Key_F1}, false, &F::MenuHelpClick},
+    {Help1, "MenuAbut", "バージョン情報(&A)", {}, false, &F::MenuAbutClick},
+    {Help1, "MenuVerR", "RealPlayerのバージョン(&B)", {}, false, &F::MenuVerRClick},
+    // Enter is both Enter keys, the main keyboard's and the numeric pad's.
+    {Hidden, "MenuPlay2", "再生２", {Qt::Key_Return, Qt::Key_Enter}, true, &F::MenuPlay2Click},
+    {Hidden, "mm10", "お", {pad(Qt::Key_1)}, true, &F::MenuOrigClick},
+    {Hidden, "mm20", "201", {pad(Qt::Key_2)}, true, &F::MenuWid2Click},
+    {Hidden, "mm30", "301", {pad(Qt::Key_3)}, true, &F::MenuWid3Click},
+    {Hidden, "mm05", "051", {pad(Qt::Key_4)}, true, &F::MenuWid4Click},
+    {Hidden, "mm15", "151", {pad(Qt::Key_5)}, true, &F::MenuWid1Click},
+    {Hidden, "mm25", "251", {pad(Qt::Key_6)}, true, &F::MenuWid5Click},
+    {Hidden, "mmk1", "ko1", {pad(Qt::Key_7)}, true, &F::MenuKotei1Click, &S::Static1},
+    {Hidden, "mmk2", "ko2", {pad(Qt::Key_8)}, true, &F::MenuKotei2Click, &S::Static2},
+    {MenuBar, "MenuCapt1", "キャプチャ(&K)", {Qt::Key_F8}, false, &F::MenuCapt1Click, &S::Capture},
+    {PopupMenu1, "PPlay1", "再生/一時停止", {}, false, &F::MenuPlayClick},
+    {PopupMenu1, "PStop1", "停止", {}, false, &F::MenuStopClick},
+    {PopupMenu1, "PTmae1", "前を再生", {}, false, &F::MenuTmae1Click},
+    {PopupMenu1, "PTugi1", "次を再生", {}, false, &F::MenuTugi1Click},
+    {PopupMenu1, "N5"},
+    {PopupMenu1, "PFull1", "フルスクリーン切替", {}, false, &F::MenuFullClick},
+    {PopupMenu1, "POrig1", "オリジナル", {}, false, &F::MenuOrigClick},
+    {PopupMenu1, "PWide2", "2倍表示", {}, false, &F::MenuWid2Click},
+    {PopupMenu1, "PWide3", "3倍表示", {}, false, &F::MenuWid3Click},
+    {PopupMenu1, "PWide4", "0.5倍表示", {}, false, &F::MenuWid4Click},
+    {PopupMenu1, "PWide1", "1.5倍表示", {}, false, &F::MenuWid1Click},
+    {PopupMenu1, "PWide5", "2.5倍表示", {}, false, &F::MenuWid5Click},
+    {PopupMenu1, "N8"},
+    {PopupMenu1, "PKotei1", "固定サイズ1", {}, false, &F::MenuKotei1Click, &S::Static1},
+    {PopupMenu1, "PKotei2", "固定サイズ2", {}, false, &F::MenuKotei2Click, &S::Static2},
+};
+
+TEST(CommandTable, HoldsEveryMenuItemWithItsCaptionKeysHandlerAndOffer) {
+    const auto table = commandTable();
+    ASSERT_EQ(table.size(), std::size(menuRows));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandItem& item = table[i];
+        const MenuRow& row = menuRows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(item.name, row.name);
+        EXPECT_EQ(item.place, row.place);
+        EXPECT_EQ(item.isSeparator(), row.caption == nullptr);
+        if (item.isSeparator())
+            continue;
+        EXPECT_STREQ(item.caption, row.caption);
+        EXPECT_EQ(item.keys, row.keys);
+        EXPECT_EQ(item.keysAtStart, row.keysAtStart);
+        EXPECT_TRUE(item.handler == row.handler);
+        EXPECT_TRUE(item.offeredBy == row.offeredBy);
+        const QString name = QString::fromLatin1(row.name);
+        EXPECT_EQ(item.enabledAtFirst, name != "MenuOrig" && name != "POrig1");
+        EXPECT_EQ(item.checkable, name == "MenuRep1" || name == "MenuRep2" || name == "MenuTopW");
+    }
+}
+
+TEST(CommandTable, GivesTheToolbarButtonsTheHandlersOfTheirMenuItems) {
+    const std::pair<QToolButton * TForm1::*, void (TForm1::*)()> buttons[] = {
+        {&F::ToolButton1, &F::MenuPlayClick},  {&F::ToolButton2, &F::MenuPlayClick},
+        {&F::ToolButton3, &F::MenuStopClick},  {&F::ToolButton4, &F::MenuTugi1Click},
+        {&F::ToolButton5, &F::MenuTmae1Click}, {&F::ToolButton6, &F::MenuTopWClick},
+        {&F::ToolButton7, &F::MenuRep1Click},  {&F::ToolButton8, &F::MenuRep2Click},
+        {&F::ToolButton9, &F::MenuListClick},
+    };
+    std::size_t listed = 0;
+    for (const CommandItem& item : commandTable())
+        listed += item.buttons.size();
+    // The wind buttons act on press and release: no command runs them.
+    EXPECT_EQ(listed, std::size(buttons));
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& [button, handler] = buttons[i];
+        int found = 0;
+        for (const CommandItem& item : commandTable()) {
+            if (!item.buttons.contains(button))
+                continue;
+            ++found;
+            EXPECT_TRUE(item.handler == handler) << "button " << i << " in " << item.name;
+        }
+        EXPECT_EQ(found, 1) << "button " << i;
+    }
+}
+
+TEST(CommandTable, PutsTheItemsOfEachSizeCommandInItsRow) {
+    const struct {
+        ZoomRow row;
+        void (TForm1::*handler)();
+        QStringList items; // the menu's, the right-click menu's and the hidden one
+    } rows[] = {
+        {ZoomRow::Orig, &F::MenuOrigClick, {"MenuOrig", "POrig1", "mm10"}},
+        {ZoomRow::Wid1, &F::MenuWid1Click, {"MenuWid1", "PWide1", "mm15"}},
+        {ZoomRow::Wid2, &F::MenuWid2Click, {"MenuWid2", "PWide2", "mm20"}},
+        {ZoomRow::Wid3, &F::MenuWid3Click, {"MenuWid3", "PWide3", "mm30"}},
+        {ZoomRow::Wid4, &F::MenuWid4Click, {"MenuWid4", "PWide4", "mm05"}},
+        {ZoomRow::Wid5, &F::MenuWid5Click, {"MenuWid5", "PWide5", "mm25"}},
+        {ZoomRow::Kotei1, &F::MenuKotei1Click, {"MenuKotei1", "PKotei1", "mmk1"}},
+        {ZoomRow::Kotei2, &F::MenuKotei2Click, {"MenuKotei2", "PKotei2", "mmk2"}},
+    };
+    std::size_t inRows = 0;
+    for (const CommandItem& item : commandTable()) {
+        if (item.sizeRow)
+            ++inRows;
+        // Full screen has no row: no display mode disables its items.
+        if (item.handler == &F::MenuFullClick) {
+            EXPECT_FALSE(item.sizeRow) << item.name;
+        }
+    }
+    EXPECT_EQ(inRows, 3 * std::size(rows));
+    for (const auto& r : rows) {
+        QStringList items;
+        for (const CommandItem& item : commandTable()) {
+            if (item.sizeRow != r.row)
+                continue;
+            items << QString::fromLatin1(item.name);
+            EXPECT_TRUE(item.handler == r.handler) << item.name;
+        }
+        items.sort();
+        QStringList expected = r.items;
+        expected.sort();
+        EXPECT_EQ(items, expected) << r.items.first().toStdString();
+    }
+}
+
+TEST(CommandTable, NoKeyRunsTwoItemsAndTheHooksKeysAreNoShortcuts) {
+    QList<QKeySequence> keys;
+    for (const CommandItem& item : commandTable())
+        for (const QKeySequence& key : item.keys) {
+            EXPECT_FALSE(keys.contains(key)) << key.toString().toStdString() << " twice";
+            keys << key;
+        }
+    // A key that is a shortcut would reach the key hook only as a shortcut override.
+    for (Qt::Key hookKey : {Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left,
+                            Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete})
+        EXPECT_FALSE(keys.contains(QKeySequence(hookKey)))
+            << QKeySequence(hookKey).toString().toStdString();
+}
+
+TEST_F(MainWindow, BuildsTheMenusShortcutsAndOfferedItemsFromTheCommandTable) {
+    start({}, "[Option]\nStatic1=1\nCapture=1\n");
     QStringList bar;
     for (QAction* action : form->menuBar()->actions())
         bar << action->text();
-    // The capture command stands in the bar itself, last, shown only with Capture on.
+    // The capture command stands in the bar itself, last.
     EXPECT_EQ(
         bar, (QStringList{"ファイル(&F)", "表示(&V)", "設定(&O)", "ヘルプ(&H)", "キャプチャ(&K)"}));
-    EXPECT_EQ(menuCaptions(form->File1),
-              (QStringList{"開く(&O)", "-", "再生/一時停止(&P)", "停止(&S)", "前を再生(&U)",
-                           "次を再生(&D)", "-", "一つをリピート(&E)", "すべてリピート(&R)", "-",
-                           "終了(&X)"}));
-    EXPECT_EQ(menuCaptions(form->Show1),
-              (QStringList{"フォルダリストの表示/非表示", "常に最前面に表示", "-",
-                           "フルスクリーン切替", "オリジナル", "2倍表示", "3倍表示", "0.5倍表示",
-                           "1.5倍表示", "2.5倍表示", "-", "固定サイズ１", "固定サイズ２"}));
-    EXPECT_EQ(menuCaptions(form->PopupMenu1),
-              (QStringList{"再生/一時停止", "停止", "前を再生", "次を再生", "-",
-                           "フルスクリーン切替", "オリジナル", "2倍表示", "3倍表示", "0.5倍表示",
-                           "1.5倍表示", "2.5倍表示", "-", "固定サイズ1", "固定サイズ2"}));
-    EXPECT_FALSE(form->MenuOrig->isEnabled());
-    EXPECT_FALSE(form->POrig1->isEnabled());
 
-    struct Case {
-        QAction* item;
-        QKeySequence key;
+    const std::pair<ItemPlace, QWidget*> holders[] = {
+        {File1, form->File1},           {Show1, form->Show1},       {Opti1, form->Opti1},
+        {Help1, form->Help1},           {MenuBar, form->menuBar()}, {Hidden, form.get()},
+        {PopupMenu1, form->PopupMenu1},
     };
-    const Case cases[] = {
-        {form->Open1, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {form->Exit1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {form->MenuPlay, QKeySequence(Qt::Key_Space)},
-        {form->MenuPlay2, QKeySequence(Qt::Key_Return)},
-        {form->MenuStop, QKeySequence(Qt::Key_Backspace)},
-        {form->MenuRep1, QKeySequence(Qt::Key_F10)},
-        {form->MenuRep2, QKeySequence(Qt::Key_F11)},
-        {form->MenuList, QKeySequence(Qt::Key_F12)},
-        {form->MenuTopW, QKeySequence(Qt::Key_F9)},
-        {form->MenuFull, QKeySequence(Qt::Key_Z)},
-        {form->MenuOrig, QKeySequence(Qt::Key_1)},
-        {form->MenuWid2, QKeySequence(Qt::Key_2)},
-        {form->MenuWid3, QKeySequence(Qt::Key_3)},
-        {form->MenuWid4, QKeySequence(Qt::Key_4)},
-        {form->MenuWid1, QKeySequence(Qt::Key_5)},
-        {form->MenuWid5, QKeySequence(Qt::Key_6)},
-        {form->MenuKotei1, QKeySequence(Qt::Key_7)},
-        {form->MenuKotei2, QKeySequence(Qt::Key_8)},
-        {form->mm10, QKeySequence(Qt::KeypadModifier | Qt::Key_1)},
-        {form->mm25, QKeySequence(Qt::KeypadModifier | Qt::Key_6)},
-        {form->mmk2, QKeySequence(Qt::KeypadModifier | Qt::Key_8)},
-        {form->MenuHelp, QKeySequence(Qt::Key_F1)},
-        {form->MenuCapt1, QKeySequence(Qt::Key_F8)},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.item->shortcut(), c.key) << c.item->text().toStdString();
-
-    // Hidden items live on the window, never in a menu.
-    for (QAction* hidden : {form->MenuPlay2, form->mm10, form->mm20, form->mm30, form->mm05,
-                            form->mm15, form->mm25, form->mmk1, form->mmk2}) {
-        EXPECT_TRUE(form->actions().contains(hidden));
-        for (QMenu* menu : {form->File1, form->Show1, form->Opti1, form->Help1})
-            EXPECT_FALSE(menu->actions().contains(hidden));
+    const QList<QWidget*> menus = {form->File1, form->Show1, form->Opti1, form->Help1,
+                                   form->PopupMenu1};
+    for (const auto& [place, holder] : holders) {
+        QList<QAction*> shown = holder->actions();
+        if (place == MenuBar)
+            shown = shown.mid(4); // after the four menus
+        if (place == Hidden)
+            shown.removeAll(form->MenuCapt1); // also on the window, for its shortcut
+        int at = 0;
+        for (const CommandItem& command : commandTable()) {
+            if (command.place != place)
+                continue;
+            SCOPED_TRACE(command.name);
+            ASSERT_LT(at, shown.size());
+            QAction* action = shown.at(at++);
+            if (command.isSeparator()) {
+                EXPECT_TRUE(action->isSeparator());
+                continue;
+            }
+            EXPECT_EQ(action, form.get()->*command.item);
+            EXPECT_EQ(action->objectName(), command.name);
+            EXPECT_EQ(action->text(), QString::fromUtf8(command.caption));
+            EXPECT_EQ(action->shortcuts(), command.keys);
+            EXPECT_EQ(action->isCheckable(), command.checkable);
+            const bool offered = isOffered(command, form->settings);
+            EXPECT_EQ(action->isEnabled(), offered && command.enabledAtFirst);
+            if (place != Hidden) {
+                EXPECT_EQ(action->isVisible(), offered);
+            }
+            if (place == Hidden || place == MenuBar) {
+                EXPECT_TRUE(form->actions().contains(action));
+                for (QWidget* menu : menus)
+                    EXPECT_FALSE(menu->actions().contains(action));
+            }
+        }
+        EXPECT_EQ(at, shown.size()) << "more items than the table holds";
     }
 }
 
