@@ -152,7 +152,9 @@ void TForm1::Timer4Timer() {
     if (EngineWaitTicks >= 200)
         Timer4.stop();
     if (RealAudio1 && RealAudio1->isEngineReady()) {
-        writeWaveVolume(*this, StartVolume, StartMute);
+        // The kept state is the start-up state until the user changes it: a change made
+        // before the engine was ready (the slider, a key, the desktop's controls) stays.
+        writeWaveVolume(*this, KeptVolume, KeptMute);
         Timer4.stop();
     }
 }

@@ -340,12 +340,8 @@ TEST_F(MediaControlsE2E, VolumeIsTheWaveVolumeGivenBackAtExit) {
     EXPECT_TRUE(waitUntil([&] { return playerctl({"volume"}).out.toDouble() == 0.5; }))
         << playerctl({"volume"}).out.toStdString();
 
-    // Set again until it holds: once the engine is ready the window writes the start-up
-    // volume once more, which may come after the first set.
-    EXPECT_TRUE(waitUntil([&] {
-        EXPECT_EQ(playerctl({"volume", "0.3"}).exitCode, 0);
-        return waitUntil([&] { return std::abs(sinkState().left - 19661) < 5; }, 500);
-    })) << sinkState();
+    EXPECT_EQ(playerctl({"volume", "0.3"}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(sinkState().left - 19661) < 5; })) << sinkState();
     EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.3);
     // The slider follows: held Page Up goes on from 30 %, and the desktop sees it.
     x11::focus(window());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -133,6 +134,31 @@ TEST_F(VolumeWindow, TheStartUpStateIsWrittenOnceTheEngineIsReady) {
     form->Timer4Timer();
     EXPECT_EQ(mixer.writes, QStringList{volumeWrite(32768, true)});
     EXPECT_FALSE(form->Timer4.isActive());
+}
+
+TEST_F(VolumeWindow, AChangeMadeBeforeTheEngineIsReadyOutlivesTheStartUpWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> change;
+        QString written;
+    };
+    const Case cases[] = {
+        {"slider to 30 %", [](TForm1& form) { form.moveVolumeTo(30); }, volumeWrite(19661, false)},
+        {"muted", [](TForm1& form) { form.LabelV1Click(); }, volumeWrite(32768, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startShown();
+        player->engineReady = false;
+        form->Timer4.start();
+        form->Timer4Timer();
+        c.change(*form);
+        mixer.writes.clear();
+        player->engineReady = true;
+        form->Timer4Timer();
+        EXPECT_EQ(mixer.writes, QStringList{c.written});
+        EXPECT_FALSE(form->Timer4.isActive());
+    }
 }
 
 TEST_F(VolumeWindow, TheWaitEndsAfterTwoHundredTicks) {
