@@ -3,7 +3,7 @@
 #include "app/ModalBox.h"
 #include "app/Unit1.h"
 #include "playback/FolderScan.h"
-#include "volume/VolumeRules.h"
+#include "volume/WaveVolume.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ FormMediaControlsHost::FormMediaControlsHost(TForm1& form) : form(form), player(
     // The folder list is filled when its background listing is done.
     connect(form.folderScan, &FolderScan::finished, this, &MediaControlsHost::changed);
     connect(&form, &TForm1::repeatChanged, this, &MediaControlsHost::changed);
-    connect(&form, &TForm1::waveVolumeChanged, this, &MediaControlsHost::changed);
+    connect(&form.waveVolume(), &WaveVolume::keptVolumeChanged, this, &MediaControlsHost::changed);
     connect(player, &QObject::destroyed, this, &MediaControlsHost::playerGone);
 }
 
@@ -42,7 +42,7 @@ WindowSnapshot FormMediaControlsHost::snapshot() const {
     window.tugi = form.settings.Tugi;
     window.tmae = form.settings.Tmae;
     window.repeat = form.RepeatMode;
-    window.volumePercent = percentOfLevel(form.KeptVolume);
+    window.volumePercent = form.waveVolume().keptPercent();
     return window;
 }
 

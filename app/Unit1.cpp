@@ -22,6 +22,7 @@
 #include "playback/Winding.h"
 #include "view/FramePlacement.h"
 #include "view/ToolbarImages.h"
+#include "volume/WaveVolume.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,7 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     buildPopupMenu();
     buildTimers();
     buildPlacement();
+    makeWaveVolume();
     guarded([this] { FormCreate(); });
 }
 
@@ -73,7 +75,7 @@ bool TForm1::guardedPlayerEvent(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // The system mixer first: the volume control below reads it.
     if (services.createMixer)
-        Mixer1.reset(services.createMixer());
+        volumeControl->takeMixer(std::unique_ptr<TAudioMixer>(services.createMixer()));
 
     // Colours, and the window follows its visible contents from now on.
     Panel5->setAutoFillBackground(true);
@@ -115,7 +117,7 @@ void TForm1::FormCreate() {
     settings = LoadSettings(services.settingsPath);
 
     // The volume slider shows the wave line as it is now.
-    startVolumeControl();
+    volumeControl->startVolumeControl();
 
     // Paint what is pending before the engine comes up.
     fitToContents();
@@ -266,7 +268,7 @@ void TForm1::FormDestroy() {
     boxQueue->close();
     emit exitBegins();
     guarded([this] {
-        giveBackStartVolume();
+        volumeControl->giveBackStartVolume();
         Settings saved = settings;
         const QPoint place = placement->framePosition();
         saved.Left = place.x();
@@ -283,7 +285,7 @@ void TForm1::FormDestroy() {
         ExtNames.clear();
         folderScan->cancel();
         FileList.clear();
-        Mixer1.reset();
+        volumeControl->freeMixer();
         SaveSettings(services.settingsPath, saved);
     });
 }

@@ -30,6 +30,7 @@ class Winding;
 class PlayerControl;
 class PositionSlider;
 class StatusBar;
+class WaveVolume;
 struct SettingsDialogContext;
 struct FileChooserContext;
 class QAction;
@@ -148,39 +149,18 @@ public:
     // setting does not offer is left as it is.
     void enableSizeItems(std::optional<ZoomRow> inForce);
 
-    // Wave volume: the slider, the volume keys and mute on the system mixer's wave line.
-    // Before the slider is made: assistive technology then sees it as a slider.
-    static void makeVolumeSliderAccessible();
-    void startVolumeControl();
+    // Wave volume: the slider, the volume keys and mute on the system mixer's wave line
+    // (volume/WaveVolume). The handlers of its timers and components, and what the key hook
+    // and the media controls ask of it.
     void Timer4Timer();
-    void rewriteKeptVolume();
     void PanelV2MouseDown();
     void PanelV2MouseMove();
     void PanelV2MouseUp();
     void LabelV1Click();
     void TimerVTimer();
-    // The knob to percent, as a drag there would put it. While muted the knob stays hidden
-    // and the figure "Mute": the line keeps its mute, and unmuting shows the new percent.
     void moveVolumeTo(int percent);
-    // A held volume key: the steps come from TimerV until it is released.
-    void startVolumeKey(bool up);
-    void stopVolumeKey();
-    void giveBackStartVolume();
-    // Destinations of the mixer that can be chosen, and the wave line of the chosen one.
-    int mixerDestinationCount() const;
-    void followMixerChoice();
-    std::unique_ptr<TAudioMixer> Mixer1;
-    int LastMixerNo = -1;
-    int WaveLine = 0;
-    int StartVolume = 0;
-    bool StartMute = false;
-    int KeptVolume = 0;
-    bool KeptMute = false;
-    bool KnobDragging = false;
-    bool VolumeUp = false;
-    int EngineWaitTicks = 0;
-    // The wave line answered at start-up; without it the control writes nothing.
-    bool WaveLineFound = false;
+    // What the wave volume holds: its percent, its line, its mixer's counts.
+    const WaveVolume& waveVolume() const;
 
     // Player events.
     void RealAudio1ClipOpened(const QString& shortClipName, const QString& url);
@@ -282,8 +262,6 @@ signals:
     void exitBegins();
     // RepeatMode changed, and with it the repeat items and buttons.
     void repeatChanged();
-    // KeptVolume changed: the slider moved.
-    void waveVolumeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -298,6 +276,7 @@ private:
     void buildPopupMenu();
     void buildTimers();
     void buildPlacement();
+    void makeWaveVolume();
     void createRealAudio1();
     // What the key hook's keys do here.
     KeyHookCommands keyHookCommands();
@@ -335,4 +314,6 @@ private:
 
     TForm1Services services;
     bool destroyed = false;
+    // Deleted before the widgets it works with.
+    std::unique_ptr<WaveVolume> volumeControl;
 };

@@ -10,6 +10,7 @@
 #include "playback/PlayerControl.h"
 #include "playback/Winding.h"
 #include "view/ToolbarImages.h"
+#include "volume/WaveVolume.h"
 
 #include <QAction>
 #include <QLabel>
@@ -49,7 +50,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint at, const QColor&
 } // namespace
 
 void TForm1::buildPanels() {
-    makeVolumeSliderAccessible();
+    WaveVolume::makeSliderAccessible();
     client = new QWidget(this);
     setCentralWidget(client);
     client->setFixedSize(355, 297);

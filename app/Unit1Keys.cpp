@@ -3,6 +3,7 @@
 
 #include "playback/KeyHook.h"
 #include "playback/PlayerControl.h"
+#include "volume/WaveVolume.h"
 
 #include <QLabel>
 
@@ -18,8 +19,8 @@ KeyHookCommands TForm1::keyHookCommands() {
     commands.forwardRelease = [this] { ToolButton15MouseUp(); };
     commands.previous = [this] { MenuTmae1Click(); };
     commands.next = [this] { MenuTugi1Click(); };
-    commands.startVolumeKey = [this](bool up) { startVolumeKey(up); };
-    commands.stopVolumeKey = [this] { stopVolumeKey(); };
+    commands.startVolumeKey = [this](bool up) { volumeControl->startVolumeKey(up); };
+    commands.stopVolumeKey = [this] { volumeControl->stopVolumeKey(); };
     commands.muteToggle = [this] { LabelV1Click(); };
     return commands;
 }

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "dialogs/Unit3.h"
 #include "playback/FolderList.h"
+#include "volume/WaveVolume.h"
 
 #include <QScopeGuard>
 
@@ -18,8 +19,8 @@ void TForm1::MenuOptiClick() {
 SettingsDialogContext TForm1::settingsDialogContext() {
     SettingsDialogContext context;
     context.settings = settings;
-    context.mixerDeviceCount = LastMixerNo + 1;
-    context.mixerDestinationCount = mixerDestinationCount();
+    context.mixerDeviceCount = volumeControl->mixerDeviceCount();
+    context.mixerDestinationCount = volumeControl->mixerDestinationCount();
     context.exeDir = ExeDir;
     context.showHelp = [this] { MenuHelpClick(); };
     context.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
@@ -37,5 +38,5 @@ void TForm1::applySettings(const Settings& edited) {
     // The capture files are counted again only when their place changed.
     if (capturePlaceChanged)
         CountCaptures();
-    followMixerChoice();
+    volumeControl->followMixerChoice();
 }

@@ -8,6 +8,7 @@
 #include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 #include "playback/TransportPolicy.h"
+#include "volume/WaveVolume.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ void TForm1::MenuRep2Click() {
 }
 
 void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
-    rewriteKeptVolume();
+    volumeControl->rewriteKeptVolume();
     const ClipLocation location = splitClipUrl(url);
     CurFile = location.curFile;
     CurDir = location.curDir;

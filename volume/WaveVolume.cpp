@@ -1,76 +1,95 @@
-// The main window's volume slider, volume keys and mute, acting on the wave line of the
-// system mixer; the start-up state is kept and given back at exit.
+#include "volume/WaveVolume.h"
+
 #include "app/LabelText.h"
+#include "app/Settings.h"
 #include "app/Trace.h"
-#include "app/Unit1.h"
-#include "playback/PlayerControl.h"
 #include "volume/VolumeAccessible.h"
 #include "volume/VolumeRules.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
-namespace {
-
-// Mouse events of the knob and the figure become the window's handlers. Only mouse events
-// reach the window, so nothing touches it while it is being taken apart.
-class VolumeMouse : public QObject {
-public:
-    VolumeMouse(TForm1& form, QWidget* knob, QLabel* figure)
-        : QObject(&form), form(form), knob(knob), figure(figure) {
-        knob->installEventFilter(this);
-        figure->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-            type != QEvent::MouseButtonRelease)
-            return false;
-        if (watched == knob) {
-            // Qt keeps sending the moves to the knob while a button pressed on it is held.
-            if (type == QEvent::MouseButtonPress)
-                form.guarded([this] { form.PanelV2MouseDown(); });
-            else if (type == QEvent::MouseMove)
-                form.guarded([this] { form.PanelV2MouseMove(); });
-            else
-                form.guarded([this] { form.PanelV2MouseUp(); });
-            return true;
-        }
-        if (watched != figure || type == QEvent::MouseMove)
-            return false;
-        if (type == QEvent::MouseButtonRelease) {
-            // A click: the left button let go over the figure it went down on.
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton &&
-                figure->rect().contains(mouse->position().toPoint()))
-                form.guarded([this] { form.LabelV1Click(); });
-        }
-        return true; // a press is taken, so the release comes back to the figure
-    }
-
-private:
-    TForm1& form;
-    QWidget* knob;
-    QLabel* figure;
-};
-
-void showPercent(TForm1& form, int percent) {
-    showLabelText(*form.LabelV1, QString::number(percent));
+WaveVolume::WaveVolume(const Settings& settings, const WaveVolumeComponents& components,
+                       WaveVolumeHost host)
+    : QObject(components.PanelV1), settings(settings), PanelV1(components.PanelV1),
+      PanelV2(components.PanelV2), LabelV1(components.LabelV1), Timer4(*components.Timer4),
+      TimerV(*components.TimerV), host(std::move(host)) {
+    // The knob and the figure are watched by this object alone, so nothing else is reached
+    // while the window is taken apart.
+    PanelV2->installEventFilter(this);
+    LabelV1->installEventFilter(this);
 }
 
-// Every write goes to the wave line of destination MixNo, the same level on both channels.
-void writeWaveVolume(TForm1& form, int level, bool mute) {
-    if (form.Mixer1 && form.WaveLineFound)
-        form.Mixer1->WriteLineVolume(form.settings.MixNo, form.WaveLine, level, level, mute);
+WaveVolume::~WaveVolume() = default;
+
+bool WaveVolume::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    if (watched == PanelV2) {
+        // Qt keeps sending the moves to the knob while a button pressed on it is held.
+        if (type == QEvent::MouseButtonPress)
+            host.guarded([this] { PanelV2MouseDown(); });
+        else if (type == QEvent::MouseMove)
+            host.guarded([this] { PanelV2MouseMove(); });
+        else
+            host.guarded([this] { PanelV2MouseUp(); });
+        return true;
+    }
+    if (watched != LabelV1 || type == QEvent::MouseMove)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        // A click: the left button let go over the figure it went down on.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            LabelV1->rect().contains(mouse->position().toPoint()))
+            host.guarded([this] { LabelV1Click(); });
+    }
+    return true; // a press is taken, so the release comes back to the figure
+}
+
+QAccessibleInterface* WaveVolume::sliderAccessible(const QString&, QObject* object) {
+    auto* track = qobject_cast<QWidget*>(object);
+    if (!track || track->objectName() != QStringLiteral("PanelV1"))
+        return nullptr;
+    // The interface is made with the track, before the control that belongs to it.
+    const auto volume = [track]() -> QPointer<WaveVolume> {
+        return track->findChild<WaveVolume*>(QString(), Qt::FindDirectChildrenOnly);
+    };
+    return new VolumeAccessible(
+        track,
+        [volume] {
+            const auto control = volume();
+            return control ? control->keptPercent() : 0;
+        },
+        [volume](int percent) {
+            if (const auto control = volume())
+                control->host.guarded([&] { control->moveVolumeTo(percent); });
+        });
+}
+
+void WaveVolume::makeSliderAccessible() {
+    static const bool installed = (QAccessible::installFactory(sliderAccessible), true);
+    Q_UNUSED(installed);
+}
+
+void WaveVolume::showPercent(int percent) {
+    showLabelText(*LabelV1, QString::number(percent));
+}
+
+void WaveVolume::writeWaveVolume(int level, bool mute) {
+    if (Mixer1 && WaveLineFound)
+        Mixer1->WriteLineVolume(settings.MixNo, WaveLine, level, level, mute);
 }
 
 // The wave line of a destination by the one rule for it; none when the mixer has no such
 // destination.
-std::optional<int> waveLineOf(const TAudioMixer& mixer, int destination) {
-    const QList<TMixerDestination> destinations = mixer.destinations();
+std::optional<int> WaveVolume::waveLineOf(int destination) const {
+    const QList<TMixerDestination> destinations = Mixer1->destinations();
     if (destination < 0 || destination >= destinations.size())
         return std::nullopt;
     QStringList names;
@@ -79,42 +98,31 @@ std::optional<int> waveLineOf(const TAudioMixer& mixer, int destination) {
     return findWaveLine(names);
 }
 
-std::optional<int> readWaveLevel(TForm1& form) {
-    if (!form.Mixer1 || !form.WaveLineFound)
+std::optional<int> WaveVolume::readWaveLevel() {
+    if (!Mixer1 || !WaveLineFound)
         return std::nullopt;
-    const auto volume = form.Mixer1->ReadLineVolume(form.settings.MixNo, form.WaveLine);
+    const auto volume = Mixer1->ReadLineVolume(settings.MixNo, WaveLine);
     return volume ? std::optional(clampLevel(volume->left)) : std::nullopt;
 }
 
-// The volume slider as a slider to assistive technology: its value is the percent kept,
-// and setting it moves the knob.
-QAccessibleInterface* volumeAccessible(const QString&, QObject* object) {
-    auto* track = qobject_cast<QWidget*>(object);
-    if (!track || track->objectName() != QStringLiteral("PanelV1"))
-        return nullptr;
-    auto* form = qobject_cast<TForm1*>(track->window());
-    if (!form)
-        return nullptr;
-    return new VolumeAccessible(
-        track, [form] { return percentOfLevel(form->KeptVolume); },
-        [form](int percent) { form->guarded([&] { form->moveVolumeTo(percent); }); });
+int WaveVolume::keptPercent() const {
+    return percentOfLevel(KeptVolume);
 }
 
-} // namespace
-
-void TForm1::makeVolumeSliderAccessible() {
-    static const bool installed = (QAccessible::installFactory(volumeAccessible), true);
-    Q_UNUSED(installed);
+void WaveVolume::takeMixer(std::unique_ptr<TAudioMixer> mixer) {
+    Mixer1 = std::move(mixer);
 }
 
-void TForm1::startVolumeControl() {
-    new VolumeMouse(*this, PanelV2, LabelV1);
+void WaveVolume::freeMixer() {
+    Mixer1.reset();
+}
 
+void WaveVolume::startVolumeControl() {
     LastMixerNo = Mixer1 ? Mixer1->MixerDeviceCount() - 1 : -1;
     // Without a mixer or the destination the slider stays as it is and nothing is written.
     if (!Mixer1)
         return;
-    const auto line = waveLineOf(*Mixer1, settings.MixNo);
+    const auto line = waveLineOf(settings.MixNo);
     if (!line)
         return;
     WaveLine = *line;
@@ -128,7 +136,7 @@ void TForm1::startVolumeControl() {
     KeptMute = StartMute;
 
     const int percent = percentOfLevel(StartVolume);
-    showPercent(*this, percent);
+    showPercent(percent);
     PanelV2->move(knobLeftOfPercent(percent), PanelV2->y());
     if (KeptMute) {
         showLabelText(*LabelV1, QStringLiteral("Mute"));
@@ -136,65 +144,66 @@ void TForm1::startVolumeControl() {
     }
 }
 
-int TForm1::mixerDestinationCount() const {
+int WaveVolume::mixerDestinationCount() const {
     return Mixer1 ? int(Mixer1->destinations().size()) : 0;
 }
 
-void TForm1::followMixerChoice() {
-    // The slider and the current volume stay as they are.
+void WaveVolume::followMixerChoice() {
     if (Mixer1)
-        if (const auto line = waveLineOf(*Mixer1, settings.MixNo))
+        if (const auto line = waveLineOf(settings.MixNo))
             WaveLine = *line;
 }
 
-void TForm1::Timer4Timer() {
+void WaveVolume::Timer4Timer() {
     ++EngineWaitTicks;
     if (EngineWaitTicks >= 200)
         Timer4.stop();
-    if (RealAudio1 && RealAudio1->isEngineReady()) {
+    if (host.engineReady()) {
         // The kept state is the start-up state until the user changes it: a change made
         // before the engine was ready (the slider, a key, the desktop's controls) stays.
-        writeWaveVolume(*this, KeptVolume, KeptMute);
+        writeWaveVolume(KeptVolume, KeptMute);
         Timer4.stop();
     }
 }
 
-void TForm1::rewriteKeptVolume() {
+void WaveVolume::rewriteKeptVolume() {
     if (KeptVolume > 0)
-        writeWaveVolume(*this, KeptVolume, KeptMute);
+        writeWaveVolume(KeptVolume, KeptMute);
 }
 
-void TForm1::PanelV2MouseDown() {
+void WaveVolume::PanelV2MouseDown() {
     if (!PanelV2->isHidden())
         KnobDragging = true;
 }
 
-void TForm1::PanelV2MouseUp() {
+void WaveVolume::PanelV2MouseUp() {
     KnobDragging = false;
 }
 
-void TForm1::PanelV2MouseMove() {
+void WaveVolume::PanelV2MouseMove() {
     if (!KnobDragging)
         return;
-    if (const auto left = knobLeftForPointer(QCursor::pos().x(), frameGeometry().x()))
+    // The band is measured from the window's outer left edge.
+    if (const auto left =
+            knobLeftForPointer(QCursor::pos().x(), PanelV2->window()->frameGeometry().x()))
         PanelV2->move(*left, PanelV2->y());
     const int percent = percentOfKnobLeft(PanelV2->x());
-    showPercent(*this, percent);
+    showPercent(percent);
     KeptVolume = levelOfPercent(percent);
-    writeWaveVolume(*this, KeptVolume, KeptMute);
-    emit waveVolumeChanged();
+    writeWaveVolume(KeptVolume, KeptMute);
+    emit keptVolumeChanged();
 }
 
-void TForm1::moveVolumeTo(int percent) {
+void WaveVolume::moveVolumeTo(int percent) {
     if (!PanelV2->isHidden())
-        showPercent(*this, percent);
+        showPercent(percent);
     PanelV2->move(knobLeftOfPercent(percent), PanelV2->y());
     KeptVolume = levelOfPercent(percent);
-    writeWaveVolume(*this, KeptVolume, KeptMute);
-    emit waveVolumeChanged();
+    writeWaveVolume(KeptVolume, KeptMute);
+    emit keptVolumeChanged();
 }
 
-void TForm1::LabelV1Click() {
+void WaveVolume::LabelV1Click() {
     const bool mute = !PanelV2->isHidden();
     KeptMute = mute;
     if (Mixer1 && WaveLineFound)
@@ -203,39 +212,39 @@ void TForm1::LabelV1Click() {
         showLabelText(*LabelV1, QStringLiteral("Mute"));
         PanelV2->hide();
     } else {
-        showPercent(*this, percentOfKnobLeft(PanelV2->x()));
+        showPercent(percentOfKnobLeft(PanelV2->x()));
         PanelV2->show();
     }
 }
 
-void TForm1::TimerVTimer() {
+void WaveVolume::TimerVTimer() {
     if (PanelV2->isHidden())
         return;
-    const auto level = readWaveLevel(*this);
+    const auto level = readWaveLevel();
     if (!level)
         return;
     const auto percent = volumeKeyStep(percentOfLevel(*level), VolumeUp);
     if (!percent)
         return;
-    showPercent(*this, *percent);
+    showPercent(*percent);
     PanelV2->move(knobLeftOfPercent(*percent), PanelV2->y());
     KeptVolume = levelOfPercent(*percent);
-    writeWaveVolume(*this, KeptVolume, KeptMute);
-    emit waveVolumeChanged();
+    writeWaveVolume(KeptVolume, KeptMute);
+    emit keptVolumeChanged();
 }
 
-void TForm1::startVolumeKey(bool up) {
+void WaveVolume::startVolumeKey(bool up) {
     VolumeUp = up;
     TimerV.start();
     trace(up ? QStringLiteral("volume-key up") : QStringLiteral("volume-key down"));
 }
 
-void TForm1::stopVolumeKey() {
+void WaveVolume::stopVolumeKey() {
     TimerV.stop();
     trace(QStringLiteral("volume-key stop"));
 }
 
-void TForm1::giveBackStartVolume() {
+void WaveVolume::giveBackStartVolume() {
     if (!settings.Volum)
-        writeWaveVolume(*this, StartVolume, StartMute);
+        writeWaveVolume(StartVolume, StartMute);
 }

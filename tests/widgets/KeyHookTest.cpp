@@ -2,6 +2,7 @@
 #include "app/ModalBox.h"
 #include "playback/FolderListBox.h"
 #include "playback/Winding.h"
+#include "volume/WaveVolume.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -226,7 +227,7 @@ TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
     EXPECT_EQ(player->sources.size(), 1) << "Up or Down in the box switched the clip";
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
     EXPECT_FALSE(form->TimerV.isActive());
-    EXPECT_FALSE(form->KeptMute);
+    EXPECT_FALSE(form->waveVolume().keptMute());
     EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen) << "Esc in the box left full screen";
 
     // Once the box is gone the keys are the window's again; no latch was left set.

@@ -5,6 +5,7 @@
 #include "dialogs/Unit3.h"
 #include "playback/FolderListBox.h"
 #include "view/CaptureFiles.h"
+#include "volume/WaveVolume.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -405,7 +406,7 @@ TEST_F(SettingsDialog, MixerListAndWaveLine) {
     mixer.destinations = {{{"Master", 65535, 65535}, {"Wave", 32768, 32768}},
                           {{"Mic", 0, 0}, {"Line", 0, 0}, {"PCM", 100, 100}}};
     start();
-    ASSERT_EQ(form->WaveLine, 1);
+    ASSERT_EQ(form->waveVolume().waveLine(), 1);
     TForm3& d = open();
     EXPECT_EQ(d.ComboBox1->count(), 2);
     EXPECT_EQ(d.ComboBox1->itemText(0), "Mixer0");
@@ -414,7 +415,7 @@ TEST_F(SettingsDialog, MixerListAndWaveLine) {
     d.ComboBox1->setCurrentIndex(1);
     d.Button1->click();
     EXPECT_EQ(form->settings.MixNo, 1);
-    EXPECT_EQ(form->WaveLine, 2);
+    EXPECT_EQ(form->waveVolume().waveLine(), 2);
 
     // A stored number beyond the list shows no entry, and OK keeps the choice as it was.
     form->settings.MixNo = 5;
@@ -422,7 +423,7 @@ TEST_F(SettingsDialog, MixerListAndWaveLine) {
     EXPECT_EQ(again.ComboBox1->currentIndex(), -1);
     again.Button1->click();
     EXPECT_EQ(form->settings.MixNo, 5);
-    EXPECT_EQ(form->WaveLine, 2);
+    EXPECT_EQ(form->waveVolume().waveLine(), 2);
 
     // Typed text names no entry either.
     form->settings.MixNo = 0;

@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 #include "volume/VolumeRules.h"
+#include "volume/WaveVolume.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -79,10 +81,10 @@ TEST_F(VolumeWindow, StartUpShowsTheWaveLineAsItIs) {
         EXPECT_EQ(figure(), c.figure);
         EXPECT_EQ(knob(), c.knob);
         EXPECT_EQ(knobShown(), c.knobShown);
-        EXPECT_EQ(form->WaveLine, c.waveLine);
-        EXPECT_EQ(form->LastMixerNo, 0);
-        EXPECT_EQ(form->KeptVolume, form->StartVolume);
-        EXPECT_EQ(form->KeptMute, form->StartMute);
+        EXPECT_EQ(form->waveVolume().waveLine(), c.waveLine);
+        EXPECT_EQ(form->waveVolume().lastMixerNo(), 0);
+        EXPECT_EQ(form->waveVolume().keptVolume(), form->waveVolume().startVolume());
+        EXPECT_EQ(form->waveVolume().keptMute(), form->waveVolume().startMute());
     }
 }
 
@@ -103,7 +105,7 @@ TEST_F(VolumeWindow, WithoutAMixerOrItsDestinationNothingIsShownOrWritten) {
         mixer.destinations =
             c.devices ? QList<QList<Line>>{{{"Wave", 32768, 32768}}} : QList<QList<Line>>{};
         startShown(c.ini);
-        EXPECT_EQ(form->LastMixerNo, c.lastMixerNo);
+        EXPECT_EQ(form->waveVolume().lastMixerNo(), c.lastMixerNo);
         EXPECT_EQ(figure(), "0");
         EXPECT_EQ(knob(), 0);
         form->Timer4Timer();
@@ -176,9 +178,9 @@ TEST_F(VolumeWindow, TheWaitEndsAfterTwoHundredTicks) {
 TEST_F(VolumeWindow, DraggingTheKnobWritesEveryMove) {
     startShown();
     mouse(form->PanelV2, QEvent::MouseButtonPress, Qt::RightButton); // any button
-    EXPECT_TRUE(form->KnobDragging);
+    EXPECT_TRUE(form->waveVolume().knobDragging());
     mouse(form->PanelV2, QEvent::MouseButtonRelease, Qt::RightButton);
-    EXPECT_FALSE(form->KnobDragging);
+    EXPECT_FALSE(form->waveVolume().knobDragging());
 
     mouse(form->PanelV2, QEvent::MouseButtonPress);
     dragTo(55 + 74);
@@ -220,7 +222,7 @@ TEST_F(VolumeWindow, HeldPageKeysStepFromTheLinesCurrentLevel) {
     startShown();
     key(QEvent::KeyPress, Qt::Key_PageUp);
     EXPECT_TRUE(form->TimerV.isActive());
-    EXPECT_TRUE(form->VolumeUp);
+    EXPECT_TRUE(form->waveVolume().volumeUp());
     EXPECT_TRUE(mixer.writes.isEmpty()); // the first step comes with the first tick
     form->TimerVTimer();
     form->TimerVTimer();
@@ -236,14 +238,14 @@ TEST_F(VolumeWindow, HeldPageKeysStepFromTheLinesCurrentLevel) {
     mixer.writes.clear();
     form->TimerVTimer();
     EXPECT_TRUE(mixer.writes.isEmpty());
-    EXPECT_EQ(form->KeptVolume, 65535);
+    EXPECT_EQ(form->waveVolume().keptVolume(), 65535);
     key(QEvent::KeyRelease, Qt::Key_PageUp, true); // X's release before a repeat
     EXPECT_TRUE(form->TimerV.isActive());
     key(QEvent::KeyRelease, Qt::Key_PageUp);
     EXPECT_FALSE(form->TimerV.isActive());
 
     key(QEvent::KeyPress, Qt::Key_PageDown);
-    EXPECT_FALSE(form->VolumeUp);
+    EXPECT_FALSE(form->waveVolume().volumeUp());
     wave().left = levelOfPercent(1);
     form->TimerVTimer();
     EXPECT_EQ(mixer.writes, QStringList{volumeWrite(0, false)});
@@ -257,12 +259,12 @@ TEST_F(VolumeWindow, PageUpAndPageDownShareOneLatch) {
     startShown();
     key(QEvent::KeyPress, Qt::Key_PageUp);
     key(QEvent::KeyPress, Qt::Key_PageDown); // ignored while Page Up is held
-    EXPECT_TRUE(form->VolumeUp);
+    EXPECT_TRUE(form->waveVolume().volumeUp());
     key(QEvent::KeyRelease, Qt::Key_PageDown); // stops the timer all the same
     EXPECT_FALSE(form->TimerV.isActive());
     key(QEvent::KeyPress, Qt::Key_PageUp, true); // the held Page Up starts it again
     EXPECT_TRUE(form->TimerV.isActive());
-    EXPECT_TRUE(form->VolumeUp);
+    EXPECT_TRUE(form->waveVolume().volumeUp());
     key(QEvent::KeyRelease, Qt::Key_PageUp);
 }
 
@@ -277,7 +279,7 @@ TEST_F(VolumeWindow, DeleteAndAClickOnTheFigureToggleMute) {
 
     // Muted: the knob takes no drag and the volume keys do nothing.
     mouse(form->PanelV2, QEvent::MouseButtonPress);
-    EXPECT_FALSE(form->KnobDragging);
+    EXPECT_FALSE(form->waveVolume().knobDragging());
     key(QEvent::KeyPress, Qt::Key_PageUp);
     form->TimerVTimer();
     key(QEvent::KeyRelease, Qt::Key_PageUp);
@@ -293,6 +295,26 @@ TEST_F(VolumeWindow, DeleteAndAClickOnTheFigureToggleMute) {
     mouse(form->LabelV1, QEvent::MouseButtonPress, Qt::RightButton);
     mouse(form->LabelV1, QEvent::MouseButtonRelease, Qt::RightButton);
     EXPECT_EQ(figure(), "50"); // only the left button clicks
+}
+
+TEST_F(VolumeWindow, AssistiveTechnologySeesTheKeptPercentAndSetsItLikeTheKnob) {
+    startShown();
+    // The track's interface is made with the track, before the control it reports on.
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(form->PanelV1);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 50);
+    EXPECT_EQ(slider->text(QAccessible::Value), "50");
+
+    slider->valueInterface()->setCurrentValue(37);
+    EXPECT_EQ(knob(), 74);
+    EXPECT_EQ(figure(), "37");
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 37);
+    slider->valueInterface()->setCurrentValue(150); // held to the slider's range
+    EXPECT_EQ(figure(), "100");
+    EXPECT_EQ(mixer.writes, (QStringList{volumeWrite(levelOfPercent(37), false),
+                                         volumeWrite(65535, false)}));
 }
 
 TEST_F(VolumeWindow, ExitGivesTheStartUpStateBackUnlessVolumSaysNo) {
