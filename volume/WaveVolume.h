@@ -52,8 +52,8 @@ public:
     // Start-up: the mixer first, the control once the settings are read.
     void takeMixer(std::unique_ptr<TAudioMixer> mixer);
     void startVolumeControl();
-    // A tick of Timer4: the start-up state is written once the engine is ready, waiting at
-    // most 200 ticks.
+    // A tick of Timer4: the kept state (the start-up state unless the user changed it) is
+    // written once the engine is ready, waiting at most 200 ticks.
     void Timer4Timer();
     // Exit: the start-up state goes back unless Volum says no; later the mixer is freed, and
     // from then on nothing is written.
