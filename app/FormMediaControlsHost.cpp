@@ -2,7 +2,7 @@
 
 #include "app/ModalBox.h"
 #include "app/Unit1.h"
-#include "playback/FolderScan.h"
+#include "playback/FolderPlayback.h"
 #include "volume/WaveVolume.h"
 
 #include <QApplication>
@@ -19,8 +19,10 @@ FormMediaControlsHost::FormMediaControlsHost(TForm1& form) : form(form), player(
     // Seekability has no event of its own; position updates bring it.
     connect(player, &PlayerControl::positionChanged, this, &MediaControlsHost::changed);
     // The folder list is filled when its background listing is done.
-    connect(form.folderScan, &FolderScan::finished, this, &MediaControlsHost::changed);
-    connect(&form, &TForm1::repeatChanged, this, &MediaControlsHost::changed);
+    connect(&form.folderPlayback(), &FolderPlayback::folderListed, this,
+            &MediaControlsHost::changed);
+    connect(&form.folderPlayback(), &FolderPlayback::repeatChanged, this,
+            &MediaControlsHost::changed);
     connect(&form.waveVolume(), &WaveVolume::keptVolumeChanged, this, &MediaControlsHost::changed);
     connect(player, &QObject::destroyed, this, &MediaControlsHost::playerGone);
 }
@@ -35,13 +37,13 @@ WindowSnapshot FormMediaControlsHost::snapshot() const {
         window.title = player->getTitle();
         window.tags = player->getTags();
     }
-    if (!form.CurFile.isEmpty())
-        window.currentClip = form.CurDir + form.CurFile;
-    window.listIndex = form.ListIndex;
-    window.items = int(form.FileList.size());
+    const FolderPlayback& folder = form.folderPlayback();
+    window.currentClip = folder.currentClip();
+    window.listIndex = folder.listIndex();
+    window.items = int(folder.fileList().size());
     window.tugi = form.settings.Tugi;
     window.tmae = form.settings.Tmae;
-    window.repeat = form.RepeatMode;
+    window.repeat = folder.repeatMode();
     window.volumePercent = form.waveVolume().keptPercent();
     return window;
 }

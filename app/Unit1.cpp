@@ -6,15 +6,13 @@
 #include "app/ErrorGuard.h"
 #include "app/LabelText.h"
 #include "app/MessageBoxes.h"
-#include "app/PathText.h"
 #include "app/PelmorError.h"
 #include "app/Trace.h"
 #include "app/UiFont.h"
 #include "app/UserFolders.h"
 #include "playback/FileTypeIcon.h"
-#include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
-#include "playback/FolderScan.h"
+#include "playback/FolderPlayback.h"
 #include "playback/KeyHook.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
@@ -27,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -49,6 +46,7 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     buildTimers();
     buildPlacement();
     makeWaveVolume();
+    makeFolderPlayback();
     guarded([this] { FormCreate(); });
 }
 
@@ -94,16 +92,11 @@ void TForm1::FormCreate() {
     // Files dropped on the window are opened.
     setAcceptDrops(true);
 
-    // Empty extension and folder lists.
-    ExtNames.clear();
-    FileList.clear();
-
     // The key hook sees every key before any window does.
     AppHook = new KeyHook(keyHookCommands(), this);
     qApp->installEventFilter(AppHook);
 
-    // The temporary folder (clips under it count as streams) and the program's folder.
-    TempDir = withTrailingSeparator(QDir::tempPath());
+    // The program's folder.
     ExeDir = services.exeDir;
 
     // The desktop's pictures of the two file types, for the folder list.
@@ -131,7 +124,7 @@ void TForm1::FormCreate() {
     Timer4.start();
 
     // The extension list, then the first argument, opened without a question.
-    ExtNames = ParseExtList(settings.ExtList);
+    playback->ParseExtList();
     if (!services.argument.isEmpty())
         OpenSource(services.argument);
 
@@ -282,9 +275,7 @@ void TForm1::FormDestroy() {
         delete RealAudio3;
         RealAudio3 = nullptr;
         ScreenKeeper1.reset();
-        ExtNames.clear();
-        folderScan->cancel();
-        FileList.clear();
+        playback->forgetLists();
         volumeControl->freeMixer();
         SaveSettings(services.settingsPath, saved);
     });

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class BoxQueue;
 struct CommandItem;
@@ -22,7 +21,7 @@ enum class ItemPlace;
 class MessageBoxes;
 class Shell;
 class FolderListBox;
-class FolderScan;
+class FolderPlayback;
 class FramePlacement;
 class KeyHook;
 struct KeyHookCommands;
@@ -67,7 +66,7 @@ public:
     // or the destructor, whichever comes first, after exitBegins.
     void FormDestroy();
 
-    // Opening media.
+    // Opening media. OpenSource and ConfirmRepeatChange are folder playback's.
     void OpenSource(const QString& source);
     bool ConfirmRepeatChange(Repeat ask);
     // Opens source unless the user declines to give up repeat or the exit began while the
@@ -103,12 +102,11 @@ public:
     // The key hook's Esc in full screen.
     void leaveFullScreenByEsc();
 
-    // Folder list. ScanFolder starts listing CurDir in the background; FillFolderList runs
-    // when the listing is done.
-    bool ScanFolder();
-    void FillFolderList();
-    void SelectListItem(int item);
+    // Folder list.
     void ListBox1Click(int item);
+    // The folder of the playing clip as a playlist, repeat and the transport: what the other
+    // concerns and the tests may read of it.
+    const FolderPlayback& folderPlayback() const { return *playback; }
 
     // Video view.
     void SizeHen(int width, int height);
@@ -184,19 +182,8 @@ public:
     // --- State shared by the concerns (names as the program has always used) ---
     Settings settings;
     QString ExeDir;
-    QString TempDir;
-    QString CurDir;
-    QString CurFile;
-    QStringList ExtNames;
-    QStringList FileList;
-    QString ListedDir; // the folder FileList's names belong to, or are being read from
-    int ListIndex = 0;
     // Keeps the screen on while a clip plays.
     std::unique_ptr<ScreenKeeper> ScreenKeeper1;
-    Repeat RepeatMode = Repeat::Off;
-    bool ListSwitch = false;
-    bool StopRequested = false;
-    bool IsStream = false;
     bool DialogOpen = false;
     bool PopupLatch = false;
     DisplayMode ZoomMode = DisplayMode::Original;
@@ -221,7 +208,6 @@ public:
     QWidget* PanelV2 = nullptr;
     QLabel* LabelV1 = nullptr;
     FolderListBox* ListBox1 = nullptr;
-    FolderScan* folderScan = nullptr;
     PlayerControl* RealAudio1 = nullptr;
     PositionSlider* RealAudio2 = nullptr;
     StatusBar* RealAudio3 = nullptr;
@@ -260,8 +246,6 @@ public:
 signals:
     // The exit sequence is about to begin: nothing may be handed over from now on.
     void exitBegins();
-    // RepeatMode changed, and with it the repeat items and buttons.
-    void repeatChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -292,20 +276,15 @@ private:
     void fitToContents();
     // The outer frame's place: Left/Top of the settings at start, kept on the screen after.
     FramePlacement* placement = nullptr;
-    void switchToListItem(int item, bool setCurFile);
-    void switchGuarded(std::optional<int> item);
-    // Runs a command that walks the folder list now, or once the list being read is there.
-    void whenFolderListed(const std::function<void()>& command);
-    void continueAfterClipEnd(const ClipEndDecision& decision);
-    RepeatState repeatState() const;
-    void applyRepeatState(const RepeatState& state);
+    // Made once the components it keeps in step are built.
+    void makeFolderPlayback();
+    std::unique_ptr<FolderPlayback> playback;
     void layOutForNaturalSize();
     // The picture SizeHen was last asked for, laid out again for the room the screen leaves.
     void refitToScreen();
     QSize roomForPicture() const;
     QSize askedPicture{MinVideoWidth, MinVideoHeight};
     void sizeCommand(DisplayMode mode);
-    void clearFolderList();
     void showScreenCursor();
 
     QPoint cursorSampleA;

@@ -6,7 +6,6 @@
 #include "app/CommandTable.h"
 #include "app/Trace.h"
 #include "playback/FolderListBox.h"
-#include "playback/FolderScan.h"
 #include "playback/PlayerControl.h"
 #include "playback/Winding.h"
 #include "view/ToolbarImages.h"
@@ -78,14 +77,6 @@ void TForm1::buildPanels() {
     ListBox1->hide();
     connect(ListBox1, &FolderListBox::entryClicked, this,
             [this](int item) { guarded([&] { ListBox1Click(item); }); });
-    folderScan = new FolderScan(this);
-    connect(folderScan, &FolderScan::finished, this, [this](const QStringList& names) {
-        trace(QStringLiteral("listed %1").arg(names.size()));
-        guarded([&] {
-            FileList = names;
-            FillFolderList();
-        });
-    });
 }
 
 QToolButton* TForm1::toolButton(int left, int image, const QString& name, const QString& hint,

@@ -10,7 +10,7 @@
 #include "app/Unit1.h"
 #include "playback/FolderList.h"
 #include "playback/FolderListBox.h"
-#include "playback/FolderScan.h"
+#include "playback/FolderPlayback.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     ticks.last = 0;
 
     player->openClip(clip, {}, 176, 144);
-    testing_support::waitUntil([&] { return !form.folderScan->isPending(); }, 60000);
+    testing_support::waitUntil([&] { return !form.folderPlayback().isListing(); }, 60000);
     const double filledMs = ticks.clock.nsecsElapsed() / 1e6;
     testing_support::spin(100); // the paint of the filled list
     ticker.stop();
@@ -90,16 +90,18 @@ int main(int argc, char** argv) {
     // What the same listing costs when done on the GUI thread in one go.
     QElapsedTimer inline_;
     inline_.start();
-    const QStringList fileList = ::ScanFolder(dir, clip.section('/', -1), form.ExtNames);
+    const QStringList fileList =
+        ::ScanFolder(dir, clip.section('/', -1), form.folderPlayback().extNames());
     form.ListBox1->setEntries(fileList);
     form.ListBox1->repaint();
     const double inlineMs = inline_.nsecsElapsed() / 1e6;
 
-    std::printf("folder of %d clips, %lld listed\n", entries, qlonglong(form.FileList.size()));
+    std::printf("folder of %d clips, %lld listed\n", entries,
+                qlonglong(form.folderPlayback().fileList().size()));
     std::printf("  longest GUI-thread block while listing: %7.1f ms (target <= 16 ms)\n",
                 ticks.longest / 1e6);
     std::printf("  clip opened -> list filled:             %7.1f ms (in the background)\n",
                 filledMs);
     std::printf("  the same listing on the GUI thread:     %7.1f ms\n", inlineMs);
-    return form.FileList.size() == entries ? 0 : 1;
+    return form.folderPlayback().fileList().size() == entries ? 0 : 1;
 }

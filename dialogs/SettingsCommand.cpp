@@ -2,7 +2,7 @@
 // window stores the edited copy and follows it.
 #include "app/Unit1.h"
 #include "dialogs/Unit3.h"
-#include "playback/FolderList.h"
+#include "playback/FolderPlayback.h"
 #include "volume/WaveVolume.h"
 
 #include <QScopeGuard>
@@ -33,7 +33,7 @@ void TForm1::applySettings(const Settings& edited) {
     settings = edited;
     applyListWidth();
     // The extensions take effect at the next scan of a folder.
-    ExtNames = ParseExtList(settings.ExtList);
+    playback->ParseExtList();
     applyOfferedItems();
     // The capture files are counted again only when their place changed.
     if (capturePlaceChanged)

@@ -9,7 +9,7 @@
 #include "dialogs/Unit4.h"
 #include "playback/FileNameCodec.h"
 #include "playback/FolderListBox.h"
-#include "playback/FolderScan.h"
+#include "playback/FolderPlayback.h"
 #include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 
@@ -87,34 +87,9 @@ QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
     return dialog;
 }
 
-void TForm1::OpenSource(const QString& source) {
-    trace(QStringLiteral("open ") + source);
-    IsStream = isStreamSource(source, TempDir);
-    // What waited for the old clip's folder list must not follow the new source.
-    folderScan->dropWaiting();
-    player().setSource(playerSourceFor(source));
-    ListSwitch = false;
-}
-
-bool TForm1::ConfirmRepeatChange(Repeat ask) {
-    if (settings.LoopEX) {
-        StopRequested = true;
-        return true;
-    }
-    if (ask == Repeat::Off)
-        return true;
-    const bool ok = services.boxes->confirm(
-        this, QStringLiteral("リピート再生中です。再生ファイルを変更してもいいですか？"),
-        QStringLiteral("確認 - Pelmor"));
-    if (!ok)
-        return false;
-    applyRepeatState({});
-    return true;
-}
-
 bool TForm1::openAfterConfirm(const QString& source) {
     // The exit may have begun while the question was open.
-    if (!ConfirmRepeatChange(RepeatMode) || destroyed)
+    if (!ConfirmRepeatChange(playback->repeatMode()) || destroyed)
         return false;
     OpenSource(source);
     return true;
@@ -123,8 +98,8 @@ bool TForm1::openAfterConfirm(const QString& source) {
 FileChooserContext TForm1::fileChooserContext() {
     FileChooserContext context;
     // The same first folder as the standard open dialog's.
-    context.firstFolder = openDialogFolder(settings, CurDir, ExeDir);
-    context.extNames = ExtNames;
+    context.firstFolder = openDialogFolder(settings, playback->curDir(), ExeDir);
+    context.extNames = playback->extNames();
     context.realMediaPicture = ListBox1->picture(ListPicture::RealMedia);
     context.mp3Picture = ListBox1->picture(ListPicture::Mp3);
     context.open = [this](const QString& path) { return openAfterConfirm(path); };
@@ -142,7 +117,7 @@ void TForm1::Open1Click() {
         return;
     }
     std::unique_ptr<QFileDialog> dialog(
-        makeOpenDialog(this, openDialogFolder(settings, CurDir, ExeDir)));
+        makeOpenDialog(this, openDialogFolder(settings, playback->curDir(), ExeDir)));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString path = dialog->selectedFiles().first();

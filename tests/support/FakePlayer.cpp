@@ -1,6 +1,10 @@
 #include "FakePlayer.h"
 
+#include "app/PelmorError.h"
+
 void FakePlayer::setSource(const QString& source) {
+    if (!refusal.isEmpty())
+        throw PelmorError(refusal);
     currentSource = source;
     sources << source;
 }

@@ -45,6 +45,7 @@ public:
 
     QString currentSource;
     QStringList sources; // every Source set, in order
+    QString refusal;     // when set, setSource fails with this text
     QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
     bool autoStart = false;
     int state = Stopped;

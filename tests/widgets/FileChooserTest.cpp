@@ -145,7 +145,7 @@ TEST_F(FileChooserTest, WalksIntoFoldersAndBackWithKeysAndTheMouse) {
 
 TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMainWindow) {
     form->MenuRep2Click();
-    ASSERT_EQ(form->RepeatMode, Repeat::All);
+    ASSERT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     boxes.answer = false;
     openChooser([&](TForm4& chooser) {
         pressKeys(chooser, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
@@ -158,7 +158,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         EXPECT_EQ(chooser.BrowseDir, folder);
         EXPECT_EQ(selected(chooser), QStringList{"b.rm"});
         EXPECT_TRUE(player->sources.isEmpty());
-        EXPECT_EQ(form->RepeatMode, Repeat::All);
+        EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
 
         boxes.answer = true;
         press(chooser.ListBox1, Qt::Key_Right);
@@ -166,7 +166,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         EXPECT_TRUE(form->DialogOpen) << "until the chooser is released";
     });
     EXPECT_EQ(player->sources, QStringList{"file://" + folder + "b.rm"});
-    EXPECT_EQ(form->RepeatMode, Repeat::Off);
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::Off);
     EXPECT_FALSE(form->MenuRep2->isChecked());
 
     // Without repeat a double click opens at once.
@@ -215,7 +215,9 @@ TEST_F(FileChooserTest, StartsInTheFirstFolderOfTheRules) {
     for (const Case& c : cases) {
         form->settings.FoldOn = c.foldOn;
         form->settings.FoldName = c.foldName;
-        form->CurDir = c.curDir;
+        // The current clip's folder, as the engine reports a clip there.
+        player->openClip(c.curDir + "clip.rm");
+        ASSERT_EQ(form->folderPlayback().curDir(), c.curDir);
         const TForm4 chooser(form->fileChooserContext(), form.get());
         EXPECT_EQ(chooser.BrowseDir, c.browseDir) << c.foldName.toStdString() << c.foldOn;
     }

@@ -74,22 +74,22 @@ protected:
 TEST_F(FolderScanWindow, TheListFillsAfterTheClipOpenedEvent) {
     const QString first = makeFolder({"a1.rm", "a2.rm"});
     openClip(first + "a2.rm");
-    ASSERT_EQ(form->FileList, (QStringList{"a1.rm", "a2.rm"}));
+    ASSERT_EQ(form->folderPlayback().fileList(), (QStringList{"a1.rm", "a2.rm"}));
 
     QTemporaryDir other = mediaFolder();
     writeFile(other.path() + "/b1.rm", "x");
     writeFile(other.path() + "/b2.rm", "x");
     writeFile(other.path() + "/b3.rm", "x");
     player->openClip(other.path() + "/b3.rm", {}, 176, 144);
-    EXPECT_EQ(form->CurFile, "b3.rm");
-    EXPECT_TRUE(form->folderScan->isPending());
-    EXPECT_TRUE(form->FileList.isEmpty());
+    EXPECT_EQ(form->folderPlayback().curFile(), "b3.rm");
+    EXPECT_TRUE(form->folderPlayback().isListing());
+    EXPECT_TRUE(form->folderPlayback().fileList().isEmpty());
     EXPECT_EQ(form->ListBox1->count(), 0);
 
-    ASSERT_TRUE(waitUntil([&] { return !form->folderScan->isPending(); }));
-    EXPECT_EQ(form->FileList, (QStringList{"b1.rm", "b2.rm", "b3.rm"}));
+    ASSERT_TRUE(waitUntil([&] { return !form->folderPlayback().isListing(); }));
+    EXPECT_EQ(form->folderPlayback().fileList(), (QStringList{"b1.rm", "b2.rm", "b3.rm"}));
     EXPECT_EQ(form->ListBox1->count(), 3);
-    EXPECT_EQ(form->ListIndex, 2);
+    EXPECT_EQ(form->folderPlayback().listIndex(), 2);
     EXPECT_EQ(form->ListBox1->currentEntry(), 2);
 }
 
@@ -100,8 +100,8 @@ TEST_F(FolderScanWindow, AStreamOpenedDuringTheScanKeepsTheListEmpty) {
     form->OpenSource("http://example.com/live.rm");
     player->openClip("http://example.com/live.rm", {}, 320, 240);
     spin(300);
-    EXPECT_FALSE(form->folderScan->isPending());
-    EXPECT_TRUE(form->FileList.isEmpty());
+    EXPECT_FALSE(form->folderPlayback().isListing());
+    EXPECT_TRUE(form->folderPlayback().fileList().isEmpty());
     EXPECT_EQ(form->ListBox1->count(), 0);
 }
 
@@ -178,15 +178,15 @@ TEST_F(FolderScanWindow, CommandsWhileTheFolderIsReadTakeEffectWithTheList) {
         testing_support::writeFile(iniPath(), c.ini);
         start();
         player->openClip(folder + "a1.rm", {}, 176, 144);
-        ASSERT_TRUE(form->folderScan->isPending()) << c.what;
+        ASSERT_TRUE(form->folderPlayback().isListing()) << c.what;
         c.during(*form);
-        ASSERT_TRUE(waitUntil([&] { return !form->folderScan->isPending(); })) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return !form->folderPlayback().isListing(); })) << c.what;
         spin(20);
         QStringList expected;
         for (const QString& name : c.sources)
             expected << "file://" + folder + name;
         EXPECT_EQ(player->sources, expected) << c.what;
-        EXPECT_EQ(form->ListIndex, c.listIndex) << c.what;
+        EXPECT_EQ(form->folderPlayback().listIndex(), c.listIndex) << c.what;
         EXPECT_EQ(form->ListBox1->currentEntry(), c.listIndex) << c.what;
     }
 }
@@ -198,13 +198,13 @@ TEST_F(FolderScanWindow, AClickWhileTheFolderIsReadAgainPlaysTheEntryClicked) {
     openClip(folder + "a1.rm");
     form->OpenSource(folder + "a3.rm");
     player->openClip(folder + "a3.rm", {}, 176, 144);
-    ASSERT_TRUE(form->folderScan->isPending());
+    ASSERT_TRUE(form->folderPlayback().isListing());
     ASSERT_EQ(form->ListBox1->entry(1), "a2.rm");
     player->sources.clear();
     form->ListBox1Click(1);
-    ASSERT_TRUE(waitUntil([&] { return !form->folderScan->isPending(); }));
+    ASSERT_TRUE(waitUntil([&] { return !form->folderPlayback().isListing(); }));
     EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a2.rm"});
-    EXPECT_EQ(form->ListIndex, 1);
+    EXPECT_EQ(form->folderPlayback().listIndex(), 1);
     EXPECT_EQ(form->ListBox1->currentEntry(), 1);
 }
 

@@ -66,7 +66,7 @@ TEST_F(KeyHookTest, UpAndDownSwitchOncePerPressAndNeverReachTheList) {
     EXPECT_EQ(player->sources.size(), 2);
     press(Qt::Key_Up);
     EXPECT_EQ(player->sources.last(), "file://" + folder + "a2.rm");
-    EXPECT_EQ(form->ListIndex, 1);
+    EXPECT_EQ(form->folderPlayback().listIndex(), 1);
 }
 
 TEST_F(KeyHookTest, HeldArrowsWindAndTheReleaseResumesPlayback) {

@@ -91,7 +91,7 @@ TEST_F(MainWindow, OpensTheArgumentWithoutAQuestionEvenWithRepeatAllAtStart) {
     EXPECT_TRUE(player->autoStart);
     EXPECT_EQ(player->console(), "tow");
     EXPECT_TRUE(player->reportsButtons());
-    EXPECT_EQ(form->RepeatMode, Repeat::All);
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked());
     EXPECT_TRUE(form->ToolButton8->isChecked());
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -388,8 +388,8 @@ TEST_F(MainWindow, AnErrorInStartUpIsShownAndSkipsTheRestButTheWindowStillOpens)
     start("/media/a.rm", "[Option]\nLoop=1\n");
     ASSERT_EQ(boxes.shown, QStringList{"error|Pelmor|プレーヤーを作成できません."});
     EXPECT_EQ(form->RealAudio1, nullptr);
-    EXPECT_EQ(form->RepeatMode, Repeat::Off);          // SetupMenusAndControls never ran
-    EXPECT_TRUE(form->MenuPlay->shortcut().isEmpty()); // nor did its shortcuts
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::Off); // SetupMenusAndControls never ran
+    EXPECT_TRUE(form->MenuPlay->shortcut().isEmpty());           // nor did its shortcuts
     // Commands that need the player say so instead of crashing.
     form->MenuPlay->trigger();
     form->MenuFull->trigger();
@@ -512,13 +512,16 @@ TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {
 
 TEST_F(MainWindow, OpenSourceClearsListSwitchAndSetsTheSource) {
     start();
-    form->ListSwitch = true;
+    // Repeat one plays the clip that ended again, as a switch of the program's own.
+    form->MenuRep1Click();
+    player->closeClip();
+    ASSERT_TRUE(form->folderPlayback().listSwitch());
     form->OpenSource("http://example.com/live.rm");
-    EXPECT_TRUE(form->IsStream);
-    EXPECT_FALSE(form->ListSwitch);
+    EXPECT_TRUE(form->folderPlayback().isStream());
+    EXPECT_FALSE(form->folderPlayback().listSwitch());
     EXPECT_EQ(player->currentSource, "http://example.com/live.rm");
     form->OpenSource("/srv/a.rm");
-    EXPECT_FALSE(form->IsStream);
+    EXPECT_FALSE(form->folderPlayback().isStream());
     EXPECT_EQ(player->currentSource, "file:///srv/a.rm");
 }
 
@@ -529,17 +532,17 @@ TEST_F(MainWindow, ConfirmRepeatChangeAsksOnlyWhileRepeatingWithoutLoopEx) {
 
     form->MenuRep2Click();
     boxes.answer = false;
-    EXPECT_FALSE(form->ConfirmRepeatChange(form->RepeatMode));
+    EXPECT_FALSE(form->ConfirmRepeatChange(form->folderPlayback().repeatMode()));
     EXPECT_EQ(
         boxes.shown,
         QStringList{
             "confirm|確認 - Pelmor|リピート再生中です。再生ファイルを変更してもいいですか？"});
-    EXPECT_EQ(form->RepeatMode, Repeat::All);
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked() && form->ToolButton8->isChecked());
 
     boxes.answer = true;
-    EXPECT_TRUE(form->ConfirmRepeatChange(form->RepeatMode));
-    EXPECT_EQ(form->RepeatMode, Repeat::Off);
+    EXPECT_TRUE(form->ConfirmRepeatChange(form->folderPlayback().repeatMode()));
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::Off);
     EXPECT_FALSE(form->MenuRep1->isChecked() || form->MenuRep2->isChecked());
     EXPECT_FALSE(form->ToolButton7->isChecked() || form->ToolButton8->isChecked());
 }
@@ -547,10 +550,10 @@ TEST_F(MainWindow, ConfirmRepeatChangeAsksOnlyWhileRepeatingWithoutLoopEx) {
 TEST_F(MainWindow, LoopExAcceptsANewFileAndKeepsRepeating) {
     start({}, "[Option]\nLoopEX=1\n");
     form->MenuRep1Click();
-    EXPECT_TRUE(form->ConfirmRepeatChange(form->RepeatMode));
+    EXPECT_TRUE(form->ConfirmRepeatChange(form->folderPlayback().repeatMode()));
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_TRUE(form->StopRequested);
-    EXPECT_EQ(form->RepeatMode, Repeat::One);
+    EXPECT_TRUE(form->folderPlayback().stopRequested());
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::One);
     EXPECT_TRUE(form->MenuRep1->isChecked());
 }
 
@@ -574,7 +577,7 @@ TEST_F(MainWindow, HandedOverTextAndDropsGoThroughTheQuestion) {
     // Nor does it ask about the repeat it leaves alone.
     form->WMCopyData(QByteArray());
     EXPECT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(form->RepeatMode, Repeat::All);
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
 }
 

@@ -143,7 +143,7 @@ TEST_F(SettingsDialog, OkAtOnceKeepsEverySettingAndSetsTheListWidth) {
     d.Button1->click();
     EXPECT_EQ(s, before);
     EXPECT_EQ(form->ListBox1->width(), 150);
-    EXPECT_EQ(form->ExtNames, QStringList({" .MP3", "", ".rm"}));
+    EXPECT_EQ(form->folderPlayback().extNames(), QStringList({" .MP3", "", ".rm"}));
     EXPECT_TRUE(d.isHidden());
 }
 
@@ -393,12 +393,12 @@ TEST_F(SettingsDialog, ExtensionsTakeEffectAtTheNextScan) {
     const QString folder = makeFolder({"a.rm", "b.mp3"});
     start();
     openClip(folder + "a.rm");
-    const QStringList listed = form->FileList;
+    const QStringList listed = form->folderPlayback().fileList();
     ASSERT_EQ(listed, QStringList({"a.rm"}));
     open().ExtEdit->setText(".rm;.mp3");
     dialog->Button1->click();
-    EXPECT_EQ(form->ExtNames, QStringList({".rm", ".mp3"}));
-    EXPECT_EQ(form->FileList, listed);
+    EXPECT_EQ(form->folderPlayback().extNames(), QStringList({".rm", ".mp3"}));
+    EXPECT_EQ(form->folderPlayback().fileList(), listed);
 }
 
 TEST_F(SettingsDialog, MixerListAndWaveLine) {

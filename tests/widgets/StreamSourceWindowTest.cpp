@@ -24,7 +24,8 @@ protected:
         form->OpenSource(source);
         return waitUntil([&] {
             return form->player().getPlayState() == PlayerControl::Playing &&
-                   form->MenuList->isEnabled() != asStream && form->CurFile.endsWith("qcif.rm");
+                   form->MenuList->isEnabled() != asStream &&
+                   form->folderPlayback().curFile().endsWith("qcif.rm");
         });
     }
 
@@ -50,10 +51,10 @@ TEST_F(StreamSourceWindow, SecureStreamsAndSchemesInCapitalsPlayAsStreams) {
 
         ASSERT_TRUE(plays(stream, true))
             << stream.toStdString() << ": " << boxes.shown.join('\n').toStdString();
-        EXPECT_TRUE(form->IsStream);
+        EXPECT_TRUE(form->folderPlayback().isStream());
         EXPECT_TRUE(form->ListBox1->isHidden());
-        EXPECT_TRUE(form->FileList.isEmpty());
-        EXPECT_EQ(form->RepeatMode, Repeat::Off);
+        EXPECT_TRUE(form->folderPlayback().fileList().isEmpty());
+        EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::Off);
         EXPECT_FALSE(form->MenuRep2->isChecked());
     }
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join('\n').toStdString();

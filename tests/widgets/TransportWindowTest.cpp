@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 using namespace testing_support;
 
@@ -23,8 +24,9 @@ protected:
         bool operator==(const Marks&) const = default;
     };
     Marks marks() const {
-        return {form->RepeatMode, form->MenuRep1->isChecked(), form->MenuRep2->isChecked(),
-                form->ToolButton7->isChecked(), form->ToolButton8->isChecked()};
+        return {form->folderPlayback().repeatMode(), form->MenuRep1->isChecked(),
+                form->MenuRep2->isChecked(), form->ToolButton7->isChecked(),
+                form->ToolButton8->isChecked()};
     }
 };
 
@@ -43,17 +45,18 @@ TEST_F(Transport, RepeatMenusAndButtonsMoveInStepWhicheverIsUsed) {
 
 TEST_F(Transport, AnOpenedClipFillsTheTitleLineAndListsItsFolder) {
     openClip(folder + "a2.rm", 176, 144, "Second");
-    EXPECT_EQ(form->CurDir, folder);
-    EXPECT_EQ(form->CurFile, "a2.rm");
+    EXPECT_EQ(form->folderPlayback().curDir(), folder);
+    EXPECT_EQ(form->folderPlayback().curFile(), "a2.rm");
     EXPECT_EQ(form->Label2->text(), "Second　 （a2.rm）");
-    EXPECT_EQ(form->FileList, (QStringList{"a1.rm", "a2.rm", "a3.rm"}));
-    EXPECT_EQ(form->ListIndex, 1);
+    EXPECT_EQ(form->folderPlayback().fileList(), (QStringList{"a1.rm", "a2.rm", "a3.rm"}));
+    EXPECT_EQ(form->folderPlayback().listIndex(), 1);
     EXPECT_EQ(form->ListBox1->count(), 3);
     EXPECT_EQ(form->ListBox1->currentEntry(), 1);
 
     openClip(folder + "notes.txt", 0, 0);
     EXPECT_EQ(form->Label2->text(), "nonTitle　　（notes.txt）");
-    EXPECT_EQ(form->FileList, (QStringList{"a1.rm", "a2.rm", "a3.rm", "notes.txt"}));
+    EXPECT_EQ(form->folderPlayback().fileList(),
+              (QStringList{"a1.rm", "a2.rm", "a3.rm", "notes.txt"}));
 }
 
 TEST_F(Transport, AStreamTurnsRepeatOffAndHidesTheListUntilTheUserShowsIt) {
@@ -67,16 +70,16 @@ TEST_F(Transport, AStreamTurnsRepeatOffAndHidesTheListUntilTheUserShowsIt) {
     EXPECT_EQ(marks(), (Marks{Repeat::Off, false, false, false, false}));
     EXPECT_TRUE(form->ListBox1->isHidden());
     EXPECT_EQ(form->ListBox1->count(), 0);
-    EXPECT_TRUE(form->FileList.isEmpty());
+    EXPECT_TRUE(form->folderPlayback().fileList().isEmpty());
     EXPECT_FALSE(form->MenuList->isEnabled() || form->ToolButton9->isEnabled());
-    EXPECT_EQ(form->CurFile, "8080/live.rm");
+    EXPECT_EQ(form->folderPlayback().curFile(), "8080/live.rm");
     EXPECT_EQ(form->Label2->text(), "Live　 （8080/live.rm）");
 
     form->OpenSource(folder + "a3.rm");
     openClip(folder + "a3.rm");
     EXPECT_TRUE(form->MenuList->isEnabled() && form->ToolButton9->isEnabled());
     EXPECT_TRUE(form->ListBox1->isHidden());
-    EXPECT_EQ(form->FileList.size(), 3);
+    EXPECT_EQ(form->folderPlayback().fileList().size(), 3);
 }
 
 TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
@@ -109,8 +112,8 @@ TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
         EXPECT_EQ(player->sources, expected) << c.ini << c.from << c.next;
         EXPECT_FALSE(form->PopupLatch);
         if (!c.expected.isEmpty()) {
-            EXPECT_TRUE(form->ListSwitch);
-            EXPECT_EQ(form->ListBox1->currentEntry(), form->ListIndex);
+            EXPECT_TRUE(form->folderPlayback().listSwitch());
+            EXPECT_EQ(form->ListBox1->currentEntry(), form->folderPlayback().listIndex());
         }
     }
 }
@@ -131,11 +134,11 @@ TEST_F(Transport, RepeatAllWalksTheFolderAndTheListIsNotReadAgain) {
     for (const char* next : {"a2.rm", "a3.rm", "a1.rm"}) {
         player->closeClip();
         ASSERT_EQ(player->sources.last(), "file://" + folder + next);
-        EXPECT_EQ(form->CurFile, next);
+        EXPECT_EQ(form->folderPlayback().curFile(), next);
         // A file appearing now must not show up: a switch never lists the folder again.
         writeFile(folder + "a0.rm", "x");
         openClip(folder + next);
-        EXPECT_EQ(form->FileList.size(), 3);
+        EXPECT_EQ(form->folderPlayback().fileList().size(), 3);
     }
 }
 
@@ -143,12 +146,12 @@ TEST_F(Transport, StopDuringRepeatNeitherRepeatsNorAdvances) {
     form->MenuRep1Click();
     openFirst();
     form->MenuStopClick();
-    EXPECT_TRUE(form->StopRequested);
+    EXPECT_TRUE(form->folderPlayback().stopRequested());
     player->closeClip();
     EXPECT_EQ(player->transportCalls(), QStringList{"stop"});
     player->state = PlayerControl::Stopped;
     form->MenuPlayClick();
-    EXPECT_FALSE(form->StopRequested);
+    EXPECT_FALSE(form->folderPlayback().stopRequested());
     player->closeClip();
     EXPECT_EQ(player->transportCalls(), (QStringList{"stop", "play", "play"}));
 }
@@ -209,7 +212,7 @@ TEST_F(Transport, BoxesShowOneAtATimeWhileThePlayerEventsGoOn) {
               (QStringList{"inform|Error|first", "inform|Error|second", "inform|Error|third"}));
     EXPECT_EQ(boxes.mostOpenAtOnce, 1);
     // The clip was handled while the first box was open.
-    EXPECT_EQ(form->CurFile, "a2.rm");
+    EXPECT_EQ(form->folderPlayback().curFile(), "a2.rm");
     EXPECT_EQ(form->Label2->text(), "Second　 （a2.rm）");
 
     // The standard box of a player event's handler that fails waits its turn too.
@@ -235,9 +238,39 @@ TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
     player->sources.clear();
     form->ListBox1->entryClicked(2);
     EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a3.rm"});
-    EXPECT_EQ(form->RepeatMode, Repeat::All);
-    EXPECT_EQ(form->ListIndex, 2);
+    EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
+    EXPECT_EQ(form->folderPlayback().listIndex(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(Transport, ASwitchThePlayerRefusesEndsTheProgramSilentlyButAClickShowsTheError) {
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"next", [&] { form->MenuTugi1->trigger(); }, true},
+        {"previous", [&] { form->MenuTmae1->trigger(); }, true},
+        {"a click", [&] { form->ListBox1->entryClicked(0); }, false},
+    };
+    for (const Case& c : cases) {
+        start();
+        form->show();
+        openClip(folder + "a2.rm");
+        boxes.shown.clear();
+        player->refusal = "開けません";
+        c.command();
+        if (c.closes) {
+            ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); })) << c.what;
+            EXPECT_TRUE(boxes.shown.isEmpty()) << c.what;
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !boxes.shown.isEmpty(); })) << c.what;
+            EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|開けません."});
+            spin(50);
+            EXPECT_TRUE(form->isVisible()) << c.what;
+        }
+    }
 }
 
 TEST_F(Transport, TheScreenIsKeptOnWhilePlayingAndLetGoAtExit) {

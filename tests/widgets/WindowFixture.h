@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "app/PelmorError.h"
 #include "app/Unit1.h"
-#include "playback/FolderScan.h"
+#include "playback/FolderPlayback.h"
 #include "playback/MpvPlayer.h"
 
 #include <QTemporaryDir>
@@ -59,7 +59,8 @@ protected:
     void openClip(const QString& path, int width = 176, int height = 144,
                   const QString& title = {}) {
         player->openClip(path, title, width, height);
-        ASSERT_TRUE(testing_support::waitUntil([this] { return !form->folderScan->isPending(); }));
+        ASSERT_TRUE(
+            testing_support::waitUntil([this] { return !form->folderPlayback().isListing(); }));
     }
 
     QTemporaryDir dir;

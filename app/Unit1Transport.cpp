@@ -1,0 +1,133 @@
+// The main window's transport, folder list and player events: folder playback decides,
+// and the window adds what belongs to its other concerns (volume, layout, full screen,
+// the screen kept on, the error boxes).
+#include "app/BoxQueue.h"
+#include "app/Unit1.h"
+#include "playback/FolderPlayback.h"
+#include "playback/PlayerControl.h"
+#include "volume/WaveVolume.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+
+void TForm1::makeFolderPlayback() {
+    FolderPlaybackParts parts;
+    parts.owner = this;
+    parts.ListBox1 = ListBox1;
+    parts.Label2 = Label2;
+    parts.ToolButton1 = ToolButton1;
+    parts.ToolButton2 = ToolButton2;
+    parts.ToolButton3 = ToolButton3;
+    parts.MenuRep1 = MenuRep1;
+    parts.MenuRep2 = MenuRep2;
+    parts.ToolButton7 = ToolButton7;
+    parts.ToolButton8 = ToolButton8;
+    parts.MenuList = MenuList;
+    parts.ToolButton9 = ToolButton9;
+    FolderPlaybackHost host;
+    host.player = [this]() -> PlayerControl& { return player(); };
+    host.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
+    host.dialogOpen = [this] { return DialogOpen; };
+    host.layOutForClip = [this] {
+        NaturalWidth = player().getClipWidth();
+        NaturalHeight = player().getClipHeight();
+        layOutForNaturalSize();
+    };
+    host.fitToContents = [this] { fitToContents(); };
+    host.applyZoom = [this] { ApplyZoom(); };
+    host.close = [this] { close(); };
+    playback = std::make_unique<FolderPlayback>(settings, *services.boxes, parts, std::move(host));
+}
+
+void TForm1::OpenSource(const QString& source) {
+    playback->OpenSource(source);
+}
+
+bool TForm1::ConfirmRepeatChange(Repeat ask) {
+    return playback->ConfirmRepeatChange(ask);
+}
+
+void TForm1::MenuPlayClick() {
+    playback->MenuPlayClick();
+}
+
+void TForm1::MenuPlay2Click() {
+    playback->MenuPlay2Click();
+}
+
+void TForm1::MenuStopClick() {
+    playback->MenuStopClick();
+}
+
+void TForm1::MenuTmae1Click() {
+    playback->MenuTmae1Click();
+    PopupLatch = false;
+}
+
+void TForm1::MenuTugi1Click() {
+    playback->MenuTugi1Click();
+    PopupLatch = false;
+}
+
+void TForm1::MenuRep1Click() {
+    playback->MenuRep1Click();
+}
+
+void TForm1::MenuRep2Click() {
+    playback->MenuRep2Click();
+}
+
+void TForm1::ListBox1Click(int item) {
+    playback->ListBox1Click(item);
+}
+
+void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
+    volumeControl->rewriteKeptVolume();
+    playback->RealAudio1ClipOpened(url);
+    bringToFront();
+}
+
+void TForm1::RealAudio1ClipClosed() {
+    endWindingOnClose();
+    playback->RealAudio1ClipClosed();
+    Timer1.stop();
+    showScreenCursor();
+}
+
+void TForm1::RealAudio1PlayStateChange(int newState) {
+    playback->RealAudio1PlayStateChange(newState);
+    if (newState == PlayerControl::Playing && ZoomMode == DisplayMode::FullScreen) {
+        player().enterFullScreen();
+        Timer1.start();
+    }
+    if (const auto keepOn = screenKeptOnFor(newState); keepOn && ScreenKeeper1)
+        ScreenKeeper1->keepScreenOn(*keepOn);
+    PopupLatch = false;
+}
+
+void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
+                                    const QString& errorString) {
+    // The box waits its turn. A severe error asks the window to close when that has come,
+    // and the box is shown while the close waits.
+    std::function<void()> closeFirst;
+    if (player().getLastErrorSeverity() < PlayerControl::General)
+        closeFirst = [this] { QTimer::singleShot(0, this, &TForm1::close); };
+    boxQueue->inform(this, errorString, QStringLiteral("Error"), closeFirst);
+}
+
+void TForm1::Timer1Timer() {
+    const QPoint at = QCursor::pos();
+    if (cursorSampleToA)
+        cursorSampleA = at;
+    else
+        cursorSampleB = at;
+    cursorSampleToA = !cursorSampleToA;
+    if (cursorSampleA == cursorSampleB && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+void TForm1::showScreenCursor() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
