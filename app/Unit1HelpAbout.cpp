@@ -1,8 +1,10 @@
-// The main window's help and About commands, and those of the player's own dialogs.
+// The main window's help and About commands, and those of the player's own dialogs: the help
+// file through the shell, the About box with the shell for its links.
+#include "app/Unit1.h"
+
 #include "app/InstallLayout.h"
 #include "app/MessageBoxes.h"
 #include "app/Shell.h"
-#include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "playback/PlayerControl.h"
 

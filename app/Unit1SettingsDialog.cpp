@@ -1,6 +1,7 @@
-// The main window's settings command: the dialog edits a copy of the settings, and the
-// window stores the edited copy and follows it.
+// The main window's side of the settings dialog: the dialog edits a copy of the settings
+// given in its context, and the window stores the edited copy and follows it.
 #include "app/Unit1.h"
+
 #include "dialogs/Unit3.h"
 #include "playback/FolderPlayback.h"
 #include "volume/WaveVolume.h"
