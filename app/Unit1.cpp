@@ -4,7 +4,6 @@
 #include "app/BoxQueue.h"
 #include "app/CommandTable.h"
 #include "app/ErrorGuard.h"
-#include "app/LabelText.h"
 #include "app/MessageBoxes.h"
 #include "app/PelmorError.h"
 #include "app/Trace.h"
@@ -18,8 +17,9 @@
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
 #include "playback/Winding.h"
-#include "view/FramePlacement.h"
+#include "view/Capture.h"
 #include "view/ToolbarImages.h"
+#include "view/ViewSizing.h"
 #include "volume/WaveVolume.h"
 
 #include <QAction>
@@ -28,7 +28,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <QWindow>
 
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     : QMainWindow(parent), boxQueue(std::make_unique<BoxQueue>(*services.boxes)),
@@ -44,7 +43,8 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     buildMenus();
     buildPopupMenu();
     buildTimers();
-    buildPlacement();
+    makeViewSizing();
+    makeCapture();
     makeWaveVolume();
     makeFolderPlayback();
     guarded([this] { FormCreate(); });
@@ -113,7 +113,7 @@ void TForm1::FormCreate() {
     volumeControl->startVolumeControl();
 
     // Paint what is pending before the engine comes up.
-    fitToContents();
+    sizing->fitToContents();
 
     // The picture's player control; the screen stays on while it plays.
     if (services.createScreenKeeper)
@@ -134,19 +134,15 @@ void TForm1::FormCreate() {
 
     // The window's place of the last exit, when it is to be kept.
     if (settings.Iti)
-        placement->moveFrameTo(QPoint(settings.Left, settings.Top));
+        sizing->moveFrameTo(QPoint(settings.Left, settings.Top));
 
     // The folder list as it was at the last exit.
     ListBox1->setVisible(settings.List);
     applyListWidth();
 
     // The display mode of the last exit.
-    if (settings.Baihen) {
-        ZoomMode = DisplayMode(settings.Bairitu);
-        if (const auto caption = zoomCaption(ZoomMode))
-            showLabelText(*Label1, *caption);
-        ApplyZoom();
-    }
+    if (settings.Baihen)
+        sizing->restoreZoomMode(DisplayMode(settings.Bairitu));
 
     // Menus, shortcuts and the controls that follow the player.
     SetupMenusAndControls();
@@ -160,6 +156,7 @@ void TForm1::createRealAudio1() {
     RealAudio1->setGeometry(0, 0, 320, 100);
     RealAudio1->setAccessibleName(QStringLiteral("映像"));
     RealAudio1->show();
+    sizing->pictureMade(RealAudio1);
     connect(RealAudio1, &PlayerControl::clipOpened, this,
             [this](const QString& name, const QString& url) {
                 trace(QStringLiteral("opened ") + url);
@@ -230,10 +227,7 @@ void TForm1::SetupMenusAndControls() {
             (this->*command.item)->setShortcuts(command.keys);
 
     // A fixed size restored at start applies at once.
-    if (ZoomMode == DisplayMode::Fixed1)
-        SizeHen(settings.Sta1W, settings.Sta1H);
-    else if (ZoomMode == DisplayMode::Fixed2)
-        SizeHen(settings.Sta2W, settings.Sta2H);
+    sizing->applyRestoredFixedSize();
 
     // The number the next capture file gets.
     CountCaptures();
@@ -252,6 +246,7 @@ void TForm1::SetupMenusAndControls() {
     RealAudio3->setConsole(QStringLiteral("tow"));
     RealAudio3->setGeometry(0, 80, Panel4->width(), 30);
     RealAudio3->show();
+    sizing->consoleMade(RealAudio2, RealAudio3);
 }
 
 void TForm1::FormDestroy() {
@@ -263,10 +258,10 @@ void TForm1::FormDestroy() {
     guarded([this] {
         volumeControl->giveBackStartVolume();
         Settings saved = settings;
-        const QPoint place = placement->framePosition();
+        const QPoint place = sizing->framePosition();
         saved.Left = place.x();
         saved.Top = place.y();
-        saved.Bairitu = int(ZoomMode);
+        saved.Bairitu = int(sizing->zoomMode());
         // The engine goes before the widgets that show it.
         delete RealAudio1;
         RealAudio1 = nullptr;
@@ -303,17 +298,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             press ? ToolButton15MouseDown(button) : ToolButton15MouseUp();
     });
     return true;
-}
-
-void TForm1::fitToContents() {
-    const bool listShown = ListBox1->isVisibleTo(client);
-    const int width = Panel1->width() + (listShown ? 2 + ListBox1->width() : 0);
-    const QSize before = size();
-    client->setFixedSize(width, Panel1->height());
-    // The window takes its new size at once, so its place can follow it onto the screen.
-    layout()->activate();
-    if (size() != before)
-        placement->keepOnScreen();
 }
 
 void TForm1::bringToFront() {

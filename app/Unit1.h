@@ -18,17 +18,18 @@
 class BoxQueue;
 struct CommandItem;
 enum class ItemPlace;
+class Capture;
 class MessageBoxes;
 class Shell;
 class FolderListBox;
 class FolderPlayback;
-class FramePlacement;
 class KeyHook;
 struct KeyHookCommands;
 class Winding;
 class PlayerControl;
 class PositionSlider;
 class StatusBar;
+class ViewSizing;
 class WaveVolume;
 struct SettingsDialogContext;
 struct FileChooserContext;
@@ -87,7 +88,6 @@ public:
     void MenuRep1Click();
     void MenuRep2Click();
     void Exit1Click();
-    void Timer1Timer();
 
     // Winding: the wind buttons' handlers and the steps of Timer2 and Timer3 go to winding.
     void ToolButton14MouseDown(Qt::MouseButton button);
@@ -108,8 +108,9 @@ public:
     // concerns and the tests may read of it.
     const FolderPlayback& folderPlayback() const { return *playback; }
 
-    // Video view.
-    void SizeHen(int width, int height);
+    // Video view: sizes, full screen, always on top, the folder list's switch and the
+    // picture's right-click menu go to view sizing (view/ViewSizing); the capture command
+    // to the capture (view/Capture).
     void ApplyZoom();
     void MenuOrigClick();
     void MenuWid1Click();
@@ -126,8 +127,13 @@ public:
     void applyListWidth();
     void RealAudio1RButtonDown(int flags, int x, int y);
     void RealAudio1LButtonDown(int flags, int x, int y);
+    void Timer1Timer();
     void MenuCapt1Click();
     void CountCaptures();
+    // What view sizing and the capture hold: the display mode, the picture's size, the
+    // capture count.
+    const ViewSizing& viewSizing() const;
+    const Capture& capture() const;
 
     // Help and the About box; the player's own preferences and About.
     void MenuHelpClick();
@@ -185,12 +191,6 @@ public:
     // Keeps the screen on while a clip plays.
     std::unique_ptr<ScreenKeeper> ScreenKeeper1;
     bool DialogOpen = false;
-    bool PopupLatch = false;
-    DisplayMode ZoomMode = DisplayMode::Original;
-    DisplayMode SavedZoomMode = DisplayMode::Original;
-    int NaturalWidth = 0;
-    int NaturalHeight = 0;
-    int CaptureCount = 0;
     KeyHook* AppHook = nullptr;
 
     // --- Components ---
@@ -259,7 +259,8 @@ private:
     void buildMenus();
     void buildPopupMenu();
     void buildTimers();
-    void buildPlacement();
+    void makeViewSizing();
+    void makeCapture();
     void makeWaveVolume();
     void createRealAudio1();
     // What the key hook's keys do here.
@@ -272,27 +273,14 @@ private:
                             bool toggle);
     void connectButton(QToolButton* button, void (TForm1::*handler)());
     void connectItem(QAction* action, void (TForm1::*handler)());
-    // The window follows its visible contents and cannot be dragged to another size.
-    void fitToContents();
-    // The outer frame's place: Left/Top of the settings at start, kept on the screen after.
-    FramePlacement* placement = nullptr;
     // Made once the components it keeps in step are built.
     void makeFolderPlayback();
     std::unique_ptr<FolderPlayback> playback;
-    void layOutForNaturalSize();
-    // The picture SizeHen was last asked for, laid out again for the room the screen leaves.
-    void refitToScreen();
-    QSize roomForPicture() const;
-    QSize askedPicture{MinVideoWidth, MinVideoHeight};
-    void sizeCommand(DisplayMode mode);
-    void showScreenCursor();
-
-    QPoint cursorSampleA;
-    QPoint cursorSampleB;
-    bool cursorSampleToA = true;
 
     TForm1Services services;
     bool destroyed = false;
+    std::unique_ptr<ViewSizing> sizing;
+    std::unique_ptr<Capture> captureCommand;
     // Deleted before the widgets it works with.
     std::unique_ptr<WaveVolume> volumeControl;
 };

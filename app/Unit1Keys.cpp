@@ -2,16 +2,14 @@
 #include "app/Unit1.h"
 
 #include "playback/KeyHook.h"
-#include "playback/PlayerControl.h"
+#include "view/ViewSizing.h"
 #include "volume/WaveVolume.h"
-
-#include <QLabel>
 
 KeyHookCommands TForm1::keyHookCommands() {
     KeyHookCommands commands;
     commands.guarded = [this](const std::function<void()>& command) { return guarded(command); };
     commands.dialogOpen = [this] { return DialogOpen; };
-    commands.fullScreen = [this] { return ZoomMode == DisplayMode::FullScreen; };
+    commands.fullScreen = [this] { return sizing->zoomMode() == DisplayMode::FullScreen; };
     commands.leaveFullScreen = [this] { leaveFullScreenByEsc(); };
     commands.rewindPress = [this] { ToolButton14MouseDown(Qt::LeftButton); };
     commands.rewindRelease = [this] { ToolButton14MouseUp(); };
@@ -23,15 +21,4 @@ KeyHookCommands TForm1::keyHookCommands() {
     commands.stopVolumeKey = [this] { volumeControl->stopVolumeKey(); };
     commands.muteToggle = [this] { LabelV1Click(); };
     return commands;
-}
-
-void TForm1::leaveFullScreenByEsc() {
-    ZoomMode = SavedZoomMode;
-    player().leaveFullScreen();
-    Timer1.stop();
-    showScreenCursor();
-    ApplyZoom();
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(palette);
 }

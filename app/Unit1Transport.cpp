@@ -5,10 +5,9 @@
 #include "app/Unit1.h"
 #include "playback/FolderPlayback.h"
 #include "playback/PlayerControl.h"
+#include "view/ViewSizing.h"
 #include "volume/WaveVolume.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QTimer>
 
 void TForm1::makeFolderPlayback() {
@@ -30,11 +29,9 @@ void TForm1::makeFolderPlayback() {
     host.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
     host.dialogOpen = [this] { return DialogOpen; };
     host.layOutForClip = [this] {
-        NaturalWidth = player().getClipWidth();
-        NaturalHeight = player().getClipHeight();
-        layOutForNaturalSize();
+        sizing->layOutForNaturalSize(player().getClipWidth(), player().getClipHeight());
     };
-    host.fitToContents = [this] { fitToContents(); };
+    host.fitToContents = [this] { sizing->fitToContents(); };
     host.applyZoom = [this] { ApplyZoom(); };
     host.close = [this] { close(); };
     playback = std::make_unique<FolderPlayback>(settings, *services.boxes, parts, std::move(host));
@@ -62,12 +59,12 @@ void TForm1::MenuStopClick() {
 
 void TForm1::MenuTmae1Click() {
     playback->MenuTmae1Click();
-    PopupLatch = false;
+    sizing->rearmPopupMenu();
 }
 
 void TForm1::MenuTugi1Click() {
     playback->MenuTugi1Click();
-    PopupLatch = false;
+    sizing->rearmPopupMenu();
 }
 
 void TForm1::MenuRep1Click() {
@@ -91,19 +88,16 @@ void TForm1::RealAudio1ClipOpened(const QString&, const QString& url) {
 void TForm1::RealAudio1ClipClosed() {
     endWindingOnClose();
     playback->RealAudio1ClipClosed();
-    Timer1.stop();
-    showScreenCursor();
+    sizing->stopHidingPointer();
 }
 
 void TForm1::RealAudio1PlayStateChange(int newState) {
     playback->RealAudio1PlayStateChange(newState);
-    if (newState == PlayerControl::Playing && ZoomMode == DisplayMode::FullScreen) {
-        player().enterFullScreen();
-        Timer1.start();
-    }
+    if (newState == PlayerControl::Playing)
+        sizing->playbackStarted();
     if (const auto keepOn = screenKeptOnFor(newState); keepOn && ScreenKeeper1)
         ScreenKeeper1->keepScreenOn(*keepOn);
-    PopupLatch = false;
+    sizing->rearmPopupMenu();
 }
 
 void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
@@ -114,20 +108,4 @@ void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString
     if (player().getLastErrorSeverity() < PlayerControl::General)
         closeFirst = [this] { QTimer::singleShot(0, this, &TForm1::close); };
     boxQueue->inform(this, errorString, QStringLiteral("Error"), closeFirst);
-}
-
-void TForm1::Timer1Timer() {
-    const QPoint at = QCursor::pos();
-    if (cursorSampleToA)
-        cursorSampleA = at;
-    else
-        cursorSampleB = at;
-    cursorSampleToA = !cursorSampleToA;
-    if (cursorSampleA == cursorSampleB && !QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::BlankCursor);
-}
-
-void TForm1::showScreenCursor() {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 }

@@ -2,6 +2,7 @@
 #include "app/ModalBox.h"
 #include "playback/FolderListBox.h"
 #include "playback/Winding.h"
+#include "view/ViewSizing.h"
 #include "volume/WaveVolume.h"
 
 #include <QApplication>
@@ -173,19 +174,19 @@ TEST_F(KeyHookTest, EscLeavesFullScreenOncePerPressAndNothingElse) {
     form->OpenSource(folder + "a1.rm");
     press(Qt::Key_Escape);
     release(Qt::Key_Escape);
-    EXPECT_EQ(form->ZoomMode, DisplayMode::Original);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::Original);
 
     form->MenuWid2Click();
     form->MenuFullClick();
-    ASSERT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    ASSERT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen);
     press(Qt::Key_Escape);
-    EXPECT_EQ(form->ZoomMode, DisplayMode::Times2);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::Times2);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_FALSE(form->Timer1.isActive());
     EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
     form->MenuFullClick();
     press(Qt::Key_Escape, true); // still the same press
-    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen);
 }
 
 TEST_F(KeyHookTest, AStepFollowsCtrlAsItIsHeldNotTheKeysTheHookSaw) {
@@ -218,7 +219,7 @@ TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
     sendKey(inBox, QEvent::KeyRelease, Qt::Key_Down);
 
     form->MenuFullClick();
-    ASSERT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    ASSERT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen);
     for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
                           Qt::Key_Delete, Qt::Key_Escape}) {
         sendKey(inBox, QEvent::KeyPress, key);
@@ -228,7 +229,8 @@ TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
     EXPECT_FALSE(form->TimerV.isActive());
     EXPECT_FALSE(form->waveVolume().keptMute());
-    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen) << "Esc in the box left full screen";
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen)
+        << "Esc in the box left full screen";
 
     // Once the box is gone the keys are the window's again; no latch was left set.
     box.hide();

@@ -431,7 +431,7 @@ TEST(ErrorGuard, ShowsTheBoxAndKeepsWhatRanBeforeTheError) {
 TEST_F(MainWindow, SavesPositionAndModeAtExitWhateverTheSettingsSay) {
     start({}, "[Setting]\nIti=0\nLeft=500\nBaihen=0\n");
     form->move(40, 60);
-    form->ZoomMode = DisplayMode::Times3;
+    form->MenuWid3Click();
     form->close();
     const QString saved = QString::fromUtf8(readFile(iniPath()));
     EXPECT_TRUE(saved.contains("Left=40\n") || saved.contains("Left=40\r\n"))

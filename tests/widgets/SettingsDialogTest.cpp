@@ -4,6 +4,7 @@
 #include "dialogs/SpinEdit.h"
 #include "dialogs/Unit3.h"
 #include "playback/FolderListBox.h"
+#include "view/Capture.h"
 #include "view/CaptureFiles.h"
 #include "volume/WaveVolume.h"
 
@@ -374,19 +375,19 @@ TEST_F(SettingsDialog, CaptureFilesAreCountedAgainOnlyWhenTheirPlaceChanged) {
     form->settings.CapStr = folder;
     form->settings.CapName = "Shot";
     form->CountCaptures();
-    ASSERT_EQ(form->CaptureCount, 0);
+    ASSERT_EQ(form->capture().captureCount(), 0);
     writeFile(folder + captureFileName("Shot", 1), "x");
     writeFile(folder + captureFileName("shot", 1), "x");
     writeFile(folder + captureFileName("shot", 2), "x");
 
     open().Button1->click();
-    EXPECT_EQ(form->CaptureCount, 0) << "unchanged place: no count";
+    EXPECT_EQ(form->capture().captureCount(), 0) << "unchanged place: no count";
 
     open().Edit2->setText("shot");
     dialog->Button1->click();
     EXPECT_EQ(form->settings.CapName, "shot");
-    EXPECT_EQ(form->CaptureCount, countCaptureEntries(folder, "shot"));
-    EXPECT_GT(form->CaptureCount, 0);
+    EXPECT_EQ(form->capture().captureCount(), countCaptureEntries(folder, "shot"));
+    EXPECT_GT(form->capture().captureCount(), 0);
 }
 
 TEST_F(SettingsDialog, ExtensionsTakeEffectAtTheNextScan) {

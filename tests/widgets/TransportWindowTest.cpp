@@ -1,8 +1,11 @@
 #include "WindowFixture.h"
 #include "playback/FolderListBox.h"
+#include "view/ViewSizing.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -18,6 +21,15 @@ protected:
         folder = makeFolder({"a1.rm", "a2.rm", "a3.rm", "notes.txt"});
     }
     void openFirst() { openClip(folder + "a1.rm"); }
+    // Sets PopupLatch as a right click on the picture does, its menu dismissed at once.
+    void latchPopupMenu() {
+        QMenu* menu = form->PopupMenu1;
+        QObject::connect(
+            menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, &QMenu::close); },
+            Qt::SingleShotConnection);
+        player->rButtonDown(0, 10, 10);
+        ASSERT_TRUE(form->viewSizing().popupLatched());
+    }
     struct Marks {
         Repeat mode;
         bool rep1, rep2, button7, button8;
@@ -102,7 +114,7 @@ TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
         start();
         openClip(folder + QString("a%1.rm").arg(c.from + 1));
         player->sources.clear();
-        form->PopupLatch = true;
+        latchPopupMenu();
         if (c.next)
             form->MenuTugi1Click();
         else
@@ -110,7 +122,7 @@ TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
         const QStringList expected =
             c.expected.isEmpty() ? QStringList{} : QStringList{"file://" + folder + c.expected};
         EXPECT_EQ(player->sources, expected) << c.ini << c.from << c.next;
-        EXPECT_FALSE(form->PopupLatch);
+        EXPECT_FALSE(form->viewSizing().popupLatched());
         if (!c.expected.isEmpty()) {
             EXPECT_TRUE(form->folderPlayback().listSwitch());
             EXPECT_EQ(form->ListBox1->currentEntry(), form->folderPlayback().listIndex());
@@ -167,12 +179,12 @@ TEST_F(Transport, PlayStatesSetTheButtons) {
                           {1, false, true, true}, // transitional: unchanged
                           {4, true, false, true}};
     for (const Case& c : cases) {
-        form->PopupLatch = true;
+        latchPopupMenu();
         player->changeState(c.state);
         EXPECT_EQ(form->ToolButton1->isEnabled(), c.play) << c.state;
         EXPECT_EQ(form->ToolButton2->isEnabled(), c.pause) << c.state;
         EXPECT_EQ(form->ToolButton3->isEnabled(), c.stop) << c.state;
-        EXPECT_FALSE(form->PopupLatch);
+        EXPECT_FALSE(form->viewSizing().popupLatched());
     }
 }
 

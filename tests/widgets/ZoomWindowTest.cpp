@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 #include "playback/FolderListBox.h"
+#include "view/Capture.h"
+#include "view/ViewSizing.h"
 #include "view/ZoomRules.h"
 
 #include <QAction>
@@ -62,9 +64,10 @@ TEST_F(Zoom, ClipsAreLaidOutForTheirSizeAndMode) {
         EXPECT_EQ(picture(), c.picture) << c.label;
         EXPECT_EQ(clientSize(), c.client) << c.label;
         EXPECT_EQ(form->Label1->text(), QString::fromUtf8(c.label));
-        EXPECT_EQ(form->RealAudio1->size(), c.width == 0 && form->ZoomMode != DisplayMode::Fixed1
-                                                ? QSize(320, 100)
-                                                : c.picture.size())
+        EXPECT_EQ(form->RealAudio1->size(),
+                  c.width == 0 && form->viewSizing().zoomMode() != DisplayMode::Fixed1
+                      ? QSize(320, 100)
+                      : c.picture.size())
             << c.label;
     }
     // The list adds its width and a gap of two.
@@ -164,22 +167,22 @@ TEST_F(Zoom, FixedSizeItemsStayHiddenAndDisabledWithoutTheirSetting) {
 TEST_F(Zoom, FullScreenNeedsASourceAndReturnsToTheEarlierMode) {
     start({}, "[Option]\nStatic1=1\nStatic2=1\n");
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, DisplayMode::Original);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::Original);
     EXPECT_FALSE(player->fullScreen);
 
     form->OpenSource(folder + "clip.rm");
     openClip(folder + "clip.rm");
     form->MenuWid2Click();
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
-    EXPECT_EQ(form->SavedZoomMode, DisplayMode::Times2);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen);
+    EXPECT_EQ(form->viewSizing().savedZoomMode(), DisplayMode::Times2);
     EXPECT_TRUE(player->fullScreen);
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(stripColour(), QColor(Qt::red));
     EXPECT_TRUE(disabledSizeItems().isEmpty());
 
     form->MenuFullClick();
-    EXPECT_EQ(form->ZoomMode, DisplayMode::Times2);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::Times2);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_FALSE(form->Timer1.isActive());
     EXPECT_EQ(stripColour(), QColor(Qt::black));
@@ -192,14 +195,14 @@ TEST_F(Zoom, ASizeCommandInFullScreenLeavesItAtTheNewSize) {
     openClip(folder + "clip.rm", 176, 144);
     form->MenuFullClick();
     form->MenuWid3Click();
-    EXPECT_EQ(form->ZoomMode, DisplayMode::Times3);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::Times3);
     EXPECT_FALSE(player->fullScreen);
     EXPECT_EQ(picture(), QRect(0, 0, 528, 432));
 }
 
 TEST_F(Zoom, StartingInFullScreenModeEntersItWhenTheFirstClipPlays) {
     start({}, "[Setting]\nBaihen=1\nBairitu=8\n");
-    EXPECT_EQ(form->ZoomMode, DisplayMode::FullScreen);
+    EXPECT_EQ(form->viewSizing().zoomMode(), DisplayMode::FullScreen);
     EXPECT_EQ(form->Label1->text(), "x1.0");
     EXPECT_FALSE(player->fullScreen);
     openClip(folder + "clip.rm", 176, 144);
@@ -257,13 +260,13 @@ TEST_F(Zoom, CapturesAreNumberedAndACaptureFolderThatIsMissingShowsTheError) {
     const QImage first(dir.path() + "/PelCap001.bmp");
     EXPECT_EQ(first.size(), QSize(320, 100));
     EXPECT_TRUE(QFile::exists(dir.path() + "/PelCap002.bmp"));
-    EXPECT_EQ(form->CaptureCount, 2);
+    EXPECT_EQ(form->capture().captureCount(), 2);
 
     form->settings.CapStr = dir.path() + "/missing/";
     form->MenuCapt1->trigger();
     EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|ファイル " + dir.path() +
                                        "/missing/PelCap003.bmp を作成できません."});
-    EXPECT_EQ(form->CaptureCount, 2);
+    EXPECT_EQ(form->capture().captureCount(), 2);
 }
 
 TEST_F(Zoom, AFixedSizeWithoutWidthOrHeightHasNothingToCaptureAndSaysSo) {
@@ -286,12 +289,12 @@ TEST_F(Zoom, AFixedSizeWithoutWidthOrHeightHasNothingToCaptureAndSaysSo) {
         form->MenuKotei1Click();
         form->MenuCapt1->trigger();
         EXPECT_EQ(boxes.shown, QStringList{"error|Pelmor|" + QString::fromUtf8(c.text)});
-        EXPECT_EQ(form->CaptureCount, 0);
+        EXPECT_EQ(form->capture().captureCount(), 0);
         EXPECT_EQ(QDir(dir.path()).entryList({"PelCap*"}), QStringList{});
         // A size that shows a picture captures again.
         form->MenuOrigClick();
         form->MenuCapt1->trigger();
-        EXPECT_EQ(form->CaptureCount, 1);
+        EXPECT_EQ(form->capture().captureCount(), 1);
         ASSERT_TRUE(QFile::remove(dir.path() + "/PelCap001.bmp"));
     }
 }
