@@ -14,9 +14,11 @@ import ctypes.util
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
 SCREEN = (1024, 768)
@@ -85,10 +87,27 @@ def sound_server():
 
 
 @contextlib.contextmanager
+def session_bus():
+    """A private D-Bus session bus; yields its address."""
+    server = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        address = server.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        yield address
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
 def environment():
-    """X display and sound server for both programs; yields the environment to run them in."""
-    with x_display() as display, sound_server() as pulse:
-        yield dict(os.environ, DISPLAY=display, PULSE_SERVER=pulse)
+    """X display, sound server and session bus for every program of a race; yields the
+    environment to run them in."""
+    with x_display() as display, sound_server() as pulse, session_bus() as bus:
+        yield dict(os.environ, DISPLAY=display, PULSE_SERVER=pulse,
+                   DBUS_SESSION_BUS_ADDRESS=bus)
 
 
 def pinned(cores, argv):
@@ -116,20 +135,54 @@ def start_mpv(clip, env, cores):
 MARKER_SIZE = 96
 
 
-def make_marker_clip(path, size="640x480", seconds=20, rate=25):
-    """A RealMedia clip (RV20 video, AC3 audio) whose every frame shows the marker box."""
-    if os.path.exists(path):
-        return path
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+def _marker_filter(size, rate):
     width, height = (int(v) for v in size.split("x"))
     box = (f"drawbox=x={(width - MARKER_SIZE) // 2}:y={(height - MARKER_SIZE) // 2}:"
            f"w={MARKER_SIZE}:h={MARKER_SIZE}:color=0xFF00FF@1:t=fill")
+    return f"testsrc=size={size}:rate={rate},hue=s=0,{box}"
+
+
+def _make_clip(path, size, seconds, rate, codecs):
+    if os.path.exists(path):
+        return path
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     subprocess.run(
         ["ffmpeg", "-nostdin", "-v", "error", "-y",
-         "-f", "lavfi", "-i", f"testsrc=size={size}:rate={rate},hue=s=0,{box}",
+         "-f", "lavfi", "-i", _marker_filter(size, rate),
          "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-         "-t", str(seconds), "-c:v", "rv20", "-b:v", "600k", "-c:a", "ac3", "-b:a", "64k",
-         "-f", "rm", path + ".part"], check=True)
+         "-t", str(seconds)] + codecs + [path + ".part"], check=True)
+    os.replace(path + ".part", path)
+    return path
+
+
+def make_marker_clip(path, size="640x480", seconds=20, rate=25):
+    """A RealMedia clip (RV20 video, AC3 audio) whose every frame shows the marker box."""
+    return _make_clip(path, size, seconds, rate,
+                      ["-c:v", "rv20", "-b:v", "600k", "-c:a", "ac3", "-b:a", "64k", "-f", "rm"])
+
+
+def make_h264_marker_clip(path, size="1280x720", seconds=20, rate=25):
+    """An MP4 clip (H.264 high profile, AAC audio), the marker box on every frame."""
+    return _make_clip(path, size, seconds, rate,
+                      ["-c:v", "libx264", "-preset", "medium", "-pix_fmt", "yuv420p",
+                       "-b:v", "2500k", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart",
+                       "-f", "mp4"])
+
+
+def make_plain_clip(path, h264=False, size=None, seconds=60):
+    """A grey clip without the marker, for a window to play before a hand-over: RealMedia
+    (RV20, AC3) at 640x480, or H.264 (AAC) at 1280x720."""
+    if os.path.exists(path):
+        return path
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    size = size or ("1280x720" if h264 else "640x480")
+    codecs = (["-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mp4"] if h264 else
+              ["-c:v", "rv20", "-b:v", "200k", "-c:a", "ac3", "-b:a", "64k", "-f", "rm"])
+    subprocess.run(
+        ["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
+         "-i", f"color=c=gray:size={size}:rate=25", "-f", "lavfi",
+         "-i", "sine=frequency=440:sample_rate=44100", "-t", str(seconds)] + codecs +
+        [path + ".part"], check=True)
     os.replace(path + ".part", path)
     return path
 
@@ -169,22 +222,163 @@ class RootWindow:
     def close(self):
         self.x.XCloseDisplay(self.display)
 
-    def shows_marker(self):
-        """True when enough sampled pixels of the screen are the marker's magenta."""
+    def grab(self):
+        """The screen's pixels (4 bytes each, rows of SCREEN[0]), or None."""
         all_planes, z_pixmap = 0xFFFFFFFF, 2
         image = self.x.XGetImage(self.display, self.root, 0, 0, SCREEN[0], SCREEN[1],
                                  all_planes, z_pixmap)
         if not image:
-            return False
+            return None
         try:
             info = image.contents
-            raw = ctypes.string_at(info.data, info.bytes_per_line * info.height)
+            return ctypes.string_at(info.data, info.bytes_per_line * info.height)
         finally:
             self.x.XFree(ctypes.cast(image.contents.data, ctypes.c_void_p))
             self.x.XFree(ctypes.cast(image, ctypes.c_void_p))
+
+    @staticmethod
+    def _marker_pixels(raw):
         # Each byte becomes H (high), L (low) or M; the marker's pixels (blue, green, red,
         # padding of any value) read HLH., which no grey, yellow or red of either window gives.
-        return len(_MARKER_PIXEL.findall(raw.translate(_BYTE_CLASS))) >= 1000  # also at half size
+        return [m.start() for m in _MARKER_PIXEL.finditer(raw.translate(_BYTE_CLASS))]
+
+    def shows_marker(self):
+        """True when enough sampled pixels of the screen are the marker's magenta."""
+        raw = self.grab()
+        return raw is not None and len(self._marker_pixels(raw)) >= 1000  # also at half size
+
+    def marker_centre(self):
+        """The (x, y) middle of the marker on screen, or None."""
+        raw = self.grab()
+        pixels = self._marker_pixels(raw) if raw else []
+        if len(pixels) < 1000:
+            return None
+        pixels = [offset // 4 for offset in pixels if offset % 4 == 0]
+        return (int(statistics.median(p % SCREEN[0] for p in pixels)),
+                int(statistics.median(p // SCREEN[0] for p in pixels)))
+
+
+def _read(path):
+    try:
+        with open(path) as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+class ProcessTree:
+    """The processes of one program: the one started and every descendant, read from /proc.
+    Peak RSS is the sum over the processes of each one's peak (VmHWM), sampled while they
+    run; CPU is user + system time of the live processes and of the children they waited for."""
+
+    TICKS = os.sysconf("SC_CLK_TCK")
+
+    def __init__(self, pid):
+        self.root = pid
+        self.peaks = {}
+        self.seen = {pid}
+        self.running = True
+        self.sampler = threading.Thread(target=self._sample_until_ended, daemon=True)
+        self.sampler.start()
+
+    def pids(self):
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                stat = _read(f"/proc/{entry}/stat")
+                if stat:
+                    children.setdefault(int(stat.rsplit(")", 1)[1].split()[1]), []).append(int(entry))
+        found, waiting = [], [self.root]
+        while waiting:
+            pid = waiting.pop()
+            found.append(pid)
+            waiting += children.get(pid, [])
+        self.seen.update(found)
+        return found
+
+    def cpu(self):
+        """CPU seconds so far."""
+        total = 0
+        for pid in self.pids():
+            fields = _read(f"/proc/{pid}/stat").rsplit(")", 1)[-1].split()
+            if len(fields) > 14:
+                total += sum(int(v) for v in fields[11:15])  # utime stime cutime cstime
+        return total / self.TICKS
+
+    def thread_cpu(self):
+        """CPU seconds so far of the threads alive now, to the nanosecond (for short spans in
+        which no thread ends)."""
+        total = 0
+        for pid in self.pids():
+            with contextlib.suppress(OSError):
+                for task in os.listdir(f"/proc/{pid}/task"):
+                    fields = _read(f"/proc/{pid}/task/{task}/schedstat").split()
+                    if fields:
+                        total += int(fields[0])
+        return total / 1e9
+
+    def sample(self):
+        for pid in self.pids():
+            match = re.search(r"^VmHWM:\s+(\d+) kB", _read(f"/proc/{pid}/status"), re.M)
+            if match:
+                self.peaks[pid] = max(self.peaks.get(pid, 0), int(match.group(1)))
+
+    def _sample_until_ended(self):
+        while self.running:
+            self.sample()
+            time.sleep(0.2)
+
+    def peak_rss(self):
+        """MiB."""
+        self.sample()
+        return sum(self.peaks.values()) / 1024.0
+
+    def libraries(self):
+        """Shared objects mapped by any of the processes."""
+        names = set()
+        for pid in self.pids():
+            for line in _read(f"/proc/{pid}/maps").splitlines():
+                path = line.split(None, 5)[-1] if line.count(" ") >= 5 else ""
+                if re.search(r"\.so(\.|$)", path):
+                    names.add(path)
+        return len(names)
+
+    def end(self):
+        """Ends every process of the tree and reaps what is ours to reap."""
+        self.running = False
+        # Also what left the tree meanwhile: orphans come to this process.
+        pids = self.pids() + [pid for pid in self.seen - {self.root} if _parent(pid) == os.getpid()]
+        for pid in pids:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGTERM)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and any(os.path.exists(f"/proc/{pid}") and
+                                                  "State:\tZ" not in _read(f"/proc/{pid}/status")
+                                                  for pid in pids):
+            _reap()
+            time.sleep(0.05)
+        for pid in pids:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+        time.sleep(0.1)
+        _reap()
+
+
+def _parent(pid):
+    fields = _read(f"/proc/{pid}/stat").rsplit(")", 1)[-1].split()
+    return int(fields[1]) if len(fields) > 1 else None
+
+
+def _reap():
+    with contextlib.suppress(ChildProcessError):
+        while os.waitpid(-1, os.WNOHANG)[0]:
+            pass
+
+
+def adopt_orphans():
+    """Orphaned descendants of the programs started come to this process, which reaps them."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
 
 def wait_for_marker(root, start, timeout=20.0):

@@ -27,19 +27,6 @@ class Run:
         return "first frame " + ("-" if self.first_frame is None else f"{self.first_frame * 1000:.0f} ms")
 
 
-def make_plain_clip(path):
-    """A grey clip without the marker, for the window to play before the hand-over."""
-    if not os.path.exists(path):
-        subprocess.run(
-            ["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
-             "-i", "color=c=gray:size=640x480:rate=25", "-f", "lavfi",
-             "-i", "sine=frequency=440:sample_rate=44100", "-t", "60", "-c:v", "rv20",
-             "-b:v", "200k", "-c:a", "ac3", "-b:a", "64k", "-f", "rm", path + ".part"],
-            check=True)
-        os.replace(path + ".part", path)
-    return path
-
-
 def wait_for_trace(trace, text, timeout=20.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -111,7 +98,7 @@ def main():
     # Outside the temporary folder: Pelmor treats clips there as streams.
     media = os.path.abspath(os.path.join(args.build, "bench-media"))
     clip = benchlib.make_marker_clip(os.path.join(media, "marker-vga-20s.rm"))
-    plain = make_plain_clip(os.path.join(media, "plain-vga-60s.rm"))
+    plain = benchlib.make_plain_clip(os.path.join(media, "plain-vga-60s.rm"))
     with benchlib.environment() as env:
         root = benchlib.RootWindow(env["DISPLAY"])
         try:
