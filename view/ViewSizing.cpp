@@ -239,10 +239,11 @@ void ViewSizing::applyListWidth() {
 }
 
 void ViewSizing::RealAudio1RButtonDown(int, int, int) {
-    const RightClickDecision decision = rightClickOnPicture(PopupLatch);
-    PopupLatch = decision.popupLatch;
-    if (!decision.showMenu)
+    // The menu opens once until re-armed: a left click on the picture, previous, next or a
+    // change of play state.
+    if (PopupLatch)
         return;
+    PopupLatch = true;
     components.PopupMenu1->exec(QCursor::pos());
     showScreenCursor();
 }

@@ -49,11 +49,6 @@ DisplayMode sizingMode(DisplayMode zoomMode, DisplayMode savedZoomMode) {
     return zoomMode == DisplayMode::FullScreen ? savedZoomMode : zoomMode;
 }
 
-QSize ViewLayout::clientSize(bool listShown) const {
-    const int width = listShown ? listBox1.x() + listBox1.width() : panel1.width();
-    return {width, panel1.height()};
-}
-
 ViewLayout sizeHenLayout(int width, int height, DisplayMode zoomMode, int listWid) {
     const int w = clampExtent(width);
     const int h = clampExtent(height);
@@ -104,8 +99,4 @@ std::optional<ZoomRow> disabledZoomRow(DisplayMode zoomMode) {
     if (index < 0 || index > int(ZoomRow::Kotei2))
         return std::nullopt;
     return ZoomRow(index);
-}
-
-RightClickDecision rightClickOnPicture(bool popupLatch) {
-    return {!popupLatch, true};
 }

@@ -52,8 +52,6 @@ struct ViewLayout {
     QRect panel4;      // control panel, below Panel2 in Panel1
     int panel5Width = 0;
     QRect listBox1; // folder list, right of Panel1
-    // The client area with the folder list hidden or shown.
-    QSize clientSize(bool listShown) const;
 };
 
 // The layout for a picture of width x height while zoomMode is in force. A negative width or
@@ -82,11 +80,3 @@ enum class ZoomRow {
 
 // The row disabled while the mode is in force; none for full screen and out-of-range values.
 std::optional<ZoomRow> disabledZoomRow(DisplayMode zoomMode);
-
-// What a right click on the picture does: the menu opens only when the latch is not set, and
-// the latch is set either way.
-struct RightClickDecision {
-    bool showMenu;
-    bool popupLatch;
-};
-RightClickDecision rightClickOnPicture(bool popupLatch);

@@ -135,11 +135,12 @@ TEST(ZoomRulesTest, LayoutOfDisplaySizes) {
         EXPECT_EQ(layout.panel4, QRect(0, ph, pw, 110));
         EXPECT_EQ(layout.panel5Width, pw);
         EXPECT_EQ(layout.listBox1, QRect(pw + 2, 0, 120, ph + 110));
-        EXPECT_EQ(layout.clientSize(false), QSize(pw, ph + 110));
-        EXPECT_EQ(layout.clientSize(true), QSize(pw + 2 + 120, ph + 110));
 
-        // No component may get a negative size or leave what a window system can map.
-        for (const QSize s : {layout.imageWindow, layout.panel3.size(), layout.clientSize(true)}) {
+        // No component may get a negative size or leave what a window system can map: the
+        // client area with the list shown holds the column and the list.
+        const QSize client = layout.panel1.united(layout.listBox1).size();
+        EXPECT_EQ(client, QSize(pw + 2 + 120, ph + 110));
+        for (const QSize s : {layout.imageWindow, layout.panel3.size(), client}) {
             EXPECT_GE(s.width(), 0);
             EXPECT_GE(s.height(), 0);
             EXPECT_LE(s.width(), 32767);
@@ -148,13 +149,13 @@ TEST(ZoomRulesTest, LayoutOfDisplaySizes) {
     }
 }
 
-TEST(ZoomRulesTest, ClientSizeWithTheList) {
+TEST(ZoomRulesTest, TheListStandsBesideTheColumn) {
     const ViewLayout cif = sizeHenLayout(704, 576, Times2, 150);
-    EXPECT_EQ(cif.clientSize(false), QSize(704, 686));
-    EXPECT_EQ(cif.clientSize(true), QSize(704 + 2 + 150, 686));
+    EXPECT_EQ(cif.panel1, QRect(0, 0, 704, 686));
+    EXPECT_EQ(cif.listBox1, QRect(704 + 2, 0, 150, 686));
     const ViewLayout qcif = sizeHenLayout(176, 144, Original, 120);
-    EXPECT_EQ(qcif.clientSize(false), QSize(320, 254));
-    EXPECT_EQ(qcif.clientSize(true), QSize(442, 254));
+    EXPECT_EQ(qcif.panel1, QRect(0, 0, 320, 254));
+    EXPECT_EQ(qcif.listBox1, QRect(322, 0, 120, 254));
     // A hand-edited negative list width gives an empty list, not a negative one.
     EXPECT_EQ(sizeHenLayout(176, 144, Original, -40).listBox1, QRect(322, 0, 0, 254));
 }
@@ -184,15 +185,6 @@ TEST(ZoomRulesTest, CaptionsAndDisabledRows) {
         EXPECT_EQ(zoomCaption(DisplayMode(c.mode)), c.caption) << "mode " << c.mode;
         EXPECT_EQ(disabledZoomRow(DisplayMode(c.mode)), c.row) << "mode " << c.mode;
     }
-}
-
-TEST(ZoomRulesTest, RightClickOpensTheMenuOnceUntilReArmed) {
-    const RightClickDecision first = rightClickOnPicture(false);
-    EXPECT_TRUE(first.showMenu);
-    EXPECT_TRUE(first.popupLatch);
-    const RightClickDecision again = rightClickOnPicture(first.popupLatch);
-    EXPECT_FALSE(again.showMenu);
-    EXPECT_TRUE(again.popupLatch);
 }
 
 } // namespace

@@ -230,9 +230,12 @@ TEST_F(Zoom, TheRightClickMenuOpensOnceUntilReArmed) {
         ++shown;
         QTimer::singleShot(0, form->PopupMenu1, &QMenu::close);
     });
+    EXPECT_FALSE(form->viewSizing().popupLatched());
     player->rButtonDown(0, 10, 10);
+    EXPECT_TRUE(form->viewSizing().popupLatched());
     player->rButtonDown(0, 10, 10);
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(form->viewSizing().popupLatched());
     player->lButtonDown(0, 10, 10);
     player->rButtonDown(0, 10, 10);
     EXPECT_EQ(shown, 2);
