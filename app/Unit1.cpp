@@ -13,6 +13,7 @@
 #include "playback/FolderListBox.h"
 #include "playback/FolderPlayback.h"
 #include "playback/KeyHook.h"
+#include "playback/MediaOpening.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     makeCapture();
     makeWaveVolume();
     makeFolderPlayback();
+    makeMediaOpening();
     guarded([this] { FormCreate(); });
 }
 

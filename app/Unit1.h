@@ -23,6 +23,7 @@ class MessageBoxes;
 class Shell;
 class FolderListBox;
 class FolderPlayback;
+class MediaOpening;
 class KeyHook;
 struct KeyHookCommands;
 class Winding;
@@ -276,6 +277,9 @@ private:
     // Made once the components it keeps in step are built.
     void makeFolderPlayback();
     std::unique_ptr<FolderPlayback> playback;
+    // The Open command, hand-overs and drops, which open through folder playback.
+    void makeMediaOpening();
+    std::unique_ptr<MediaOpening> opening;
 
     TForm1Services services;
     bool destroyed = false;

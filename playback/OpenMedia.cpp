@@ -1,29 +1,13 @@
 #include "playback/OpenMedia.h"
 
 #include "app/DialogFrame.h"
-#include "app/MessageBoxes.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
-#include "app/Trace.h"
-#include "app/Unit1.h"
-#include "dialogs/Unit4.h"
-#include "playback/FileNameCodec.h"
-#include "playback/FolderListBox.h"
-#include "playback/FolderPlayback.h"
-#include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QMimeData>
-#include <QScopeGuard>
-#include <QTimer>
-#include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -85,71 +69,4 @@ QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {
         types->setItemText(1, kAllFilesFilter);
     }
     return dialog;
-}
-
-bool TForm1::openAfterConfirm(const QString& source) {
-    // The exit may have begun while the question was open.
-    if (!ConfirmRepeatChange(playback->repeatMode()) || destroyed)
-        return false;
-    OpenSource(source);
-    return true;
-}
-
-FileChooserContext TForm1::fileChooserContext() {
-    FileChooserContext context;
-    // The same first folder as the standard open dialog's.
-    context.firstFolder = openDialogFolder(settings, playback->curDir(), ExeDir);
-    context.extNames = playback->extNames();
-    context.realMediaPicture = ListBox1->picture(ListPicture::RealMedia);
-    context.mp3Picture = ListBox1->picture(ListPicture::Mp3);
-    context.open = [this](const QString& path) { return openAfterConfirm(path); };
-    context.guarded = [this](const std::function<void()>& handler) { return guarded(handler); };
-    return context;
-}
-
-void TForm1::Open1Click() {
-    if (settings.FoldDlg != 0) {
-        // The chooser confirms and opens by itself; the keys typed into it are its own.
-        DialogOpen = true;
-        const auto keysBack = qScopeGuard([this] { DialogOpen = false; });
-        const auto chooser = std::make_unique<TForm4>(fileChooserContext(), this);
-        chooser->exec();
-        return;
-    }
-    std::unique_ptr<QFileDialog> dialog(
-        makeOpenDialog(this, openDialogFolder(settings, playback->curDir(), ExeDir)));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    const QString path = dialog->selectedFiles().first();
-    dialog.reset();
-    openAfterConfirm(path);
-}
-
-void TForm1::WMCopyData(const QByteArray& text) {
-    // A start without a file only asks for the window: what plays goes on untouched.
-    if (!text.isEmpty())
-        openAfterConfirm(decodeFileName(text));
-    // The sender cannot raise another program's window here, so the window raises itself.
-    bringToFront();
-}
-
-void TForm1::WMDropFiles(const QStringList& paths) {
-    if (!paths.isEmpty())
-        openAfterConfirm(paths.first());
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    // The drop is finished at once; the question, if any, comes after it.
-    event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, paths] { guarded([&] { WMDropFiles(paths); }); });
 }

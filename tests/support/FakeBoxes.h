@@ -6,11 +6,14 @@
 #include <functional>
 
 // Message boxes that answer at once and remember what they were asked. whileOpen, when
-// set, runs while an error or notice box is open, as the events a real box lets through.
+// set, runs while an error or notice box is open, and whileAsking while a question is, as
+// the events a real box lets through.
 class FakeBoxes : public MessageBoxes {
 public:
     bool confirm(QWidget*, const QString& text, const QString& caption) override {
         shown << "confirm|" + caption + "|" + text;
+        if (whileAsking)
+            whileAsking();
         return answer;
     }
     void error(QWidget*, const QString& text, const QString& caption) override {
@@ -23,6 +26,7 @@ public:
     bool answer = true;
     QStringList shown;
     std::function<void()> whileOpen;
+    std::function<void()> whileAsking;
     int openNow = 0;
     int mostOpenAtOnce = 0;
 

@@ -581,6 +581,15 @@ TEST_F(MainWindow, HandedOverTextAndDropsGoThroughTheQuestion) {
     EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
 }
 
+// The window may be closed while the repeat question is open: the answer then opens nothing.
+TEST_F(MainWindow, AnAnswerAfterTheExitBeganOpensNothing) {
+    start();
+    form->MenuRep2Click();
+    boxes.whileAsking = [&] { form->close(); };
+    EXPECT_FALSE(form->openAfterConfirm("/srv/late.rm"));
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
 TEST(OpenDialogFolder, TakesTheFirstFolderThatApplies) {
     struct Case {
         bool foldOn;
