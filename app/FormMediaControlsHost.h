@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/MediaControlsHost.h"
+#include "playback/PlayerControl.h"
 
 #include <QPointer>
 

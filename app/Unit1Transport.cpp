@@ -93,7 +93,7 @@ void TForm1::RealAudio1ClipClosed() {
 
 void TForm1::RealAudio1PlayStateChange(int newState) {
     playback->RealAudio1PlayStateChange(newState);
-    if (newState == PlayerControl::Playing)
+    if (newState == PlayState::Playing)
         sizing->playbackStarted();
     if (const auto keepOn = screenKeptOnFor(newState); keepOn && ScreenKeeper1)
         ScreenKeeper1->keepScreenOn(*keepOn);

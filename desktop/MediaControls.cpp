@@ -32,7 +32,7 @@ MediaControls::MediaControls(MediaControlsHost& host, const QDBusConnection& bus
     // Made after a clip opened, the controls start from it.
     if (const WindowSnapshot window = host.snapshot(); !window.currentClip.isEmpty()) {
         takeClip(window.currentClip, window);
-        clipOpen = window.playState != PlayerControl::Stopped;
+        clipOpen = window.playState != PlayState::Stopped;
     }
     shown = playerProperties(snapshot());
     if (!this->bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors))

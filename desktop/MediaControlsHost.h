@@ -1,6 +1,7 @@
 #pragma once
 
-#include "playback/PlayerControl.h"
+#include "playback/ClipTags.h"
+#include "playback/PlayState.h"
 #include "playback/TransportPolicy.h"
 
 #include <QObject>
@@ -10,7 +11,7 @@
 // What the media controls show of the window: its player's clip and state, its folder list,
 // its repeat and its wave volume, as they are now.
 struct WindowSnapshot {
-    int playState = PlayerControl::Stopped;
+    int playState = PlayState::Stopped;
     int positionMs = 0;
     int lengthMs = 0;
     bool cannotSeek = true;

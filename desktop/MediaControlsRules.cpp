@@ -1,8 +1,8 @@
 #include "desktop/MediaControlsRules.h"
 
 #include "dialogs/XdgAssociationFiles.h"
+#include "playback/PlayState.h"
 #include "playback/PlayStateRule.h"
-#include "playback/PlayerControl.h"
 #include "playback/SourceText.h"
 
 #include <QDBusObjectPath>
@@ -13,11 +13,11 @@
 
 QString playbackStatusFor(int playState, const QString& before) {
     switch (playState) {
-    case PlayerControl::Playing:
+    case PlayState::Playing:
         return QStringLiteral("Playing");
-    case PlayerControl::Paused:
+    case PlayState::Paused:
         return QStringLiteral("Paused");
-    case PlayerControl::Stopped:
+    case PlayState::Stopped:
         return QStringLiteral("Stopped");
     default:
         return before;

@@ -12,7 +12,7 @@
 // for the window's state, and where its seek, repeat, volume and open requests go. Times
 // there are microseconds.
 
-// PlaybackStatus for a play state (PlayerControl::PlayState); transitional states keep
+// PlaybackStatus for a play state (PlayState); transitional states keep
 // the status shown before.
 QString playbackStatusFor(int playState, const QString& before);
 

@@ -1,13 +1,13 @@
 #include "desktop/ScreenKeeper.h"
 
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 std::optional<bool> screenKeptOnFor(int playState) {
     switch (playState) {
-    case PlayerControl::Playing:
+    case PlayState::Playing:
         return true;
-    case PlayerControl::Stopped:
-    case PlayerControl::Paused:
+    case PlayState::Stopped:
+    case PlayState::Paused:
         return false;
     default:
         return std::nullopt;

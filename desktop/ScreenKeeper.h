@@ -10,6 +10,6 @@ public:
     virtual void keepScreenOn(bool on) = 0;
 };
 
-// Whether the screen should be kept on in a play state (PlayerControl::PlayState): on while
+// Whether the screen should be kept on in a play state (PlayState): on while
 // playing, off when paused or stopped; none for transitional states, which keep the wish.
 std::optional<bool> screenKeptOnFor(int playState);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/PlayerControl.h"
+#include "playback/ClipTags.h"
 
 #include <QVariantList>
 #include <QVariantMap>

@@ -663,11 +663,11 @@ bool MpvPlayer::updatePlayState() {
     playState = state;
     // At rest the picture drops out of full screen; the window brings it back when the next
     // clip plays. A clip the window starts from clipClosed keeps it there.
-    if (state == Stopped && fullScreenFrame)
+    if (state == PlayState::Stopped && fullScreenFrame)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (playStateFor(flags) == Stopped)
+                if (playStateFor(flags) == PlayState::Stopped)
                     leaveFullScreen();
             },
             Qt::QueuedConnection);
@@ -831,7 +831,7 @@ void MpvPlayer::play() {
         return;
     // From the flags, not the last state emitted: the window plays again from inside
     // clipClosed, which may come before the stopped state has been reported.
-    if (playStateFor(flags) == Stopped) {
+    if (playStateFor(flags) == PlayState::Stopped) {
         if (!currentSource.isEmpty())
             loadSource();
         return;
@@ -840,7 +840,7 @@ void MpvPlayer::play() {
 }
 
 void MpvPlayer::pause() {
-    if (mpv && playStateFor(flags) != Stopped)
+    if (mpv && playStateFor(flags) != PlayState::Stopped)
         setEngineProperty("pause", "yes");
 }
 

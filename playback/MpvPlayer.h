@@ -164,7 +164,7 @@ private:
     OpenedClip clip;
     ClipTags tags;
 
-    int playState = Stopped;
+    int playState = PlayState::Stopped;
     int lastSeverity = General;
     QElapsedTimer positionClock;
 

@@ -1,18 +1,18 @@
 #include "playback/PlayStateRule.h"
 
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 int playStateFor(const EngineFlags& flags) {
     if (!flags.open)
-        return flags.queued || flags.starting ? PlayerControl::Contacting : PlayerControl::Stopped;
+        return flags.queued || flags.starting ? PlayState::Contacting : PlayState::Stopped;
     if (flags.seeking)
-        return PlayerControl::Seeking;
+        return PlayState::Seeking;
     if (flags.paused)
-        return PlayerControl::Paused;
-    return flags.buffering ? PlayerControl::Buffering : PlayerControl::Playing;
+        return PlayState::Paused;
+    return flags.buffering ? PlayState::Buffering : PlayState::Playing;
 }
 
 bool canSeekNow(int playState, bool cannotSeek, int lengthMs) {
-    const bool open = playState != PlayerControl::Stopped && playState != PlayerControl::Contacting;
+    const bool open = playState != PlayState::Stopped && playState != PlayState::Contacting;
     return open && !cannotSeek && lengthMs > 0;
 }

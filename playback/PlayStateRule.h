@@ -10,7 +10,7 @@ struct EngineFlags {
     bool seeking = false;   // a seek has not shown its first frame yet
 };
 
-// The control's play state (PlayerControl::PlayState) for those flags.
+// The control's play state (PlayState) for those flags.
 int playStateFor(const EngineFlags& flags);
 
 // Whether the open clip can be sought now: it is open, the engine can seek in it and its

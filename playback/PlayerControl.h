@@ -1,21 +1,13 @@
 #pragma once
 
+#include "playback/ClipTags.h"
 #include "playback/EngineOptions.h"
+#include "playback/PlayState.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
-
-// What the clip's tags say, as the engine read them. The cover is one of the clip's
-// pictures: a picture file beside it, or a picture stream inside it.
-struct ClipTags {
-    QString artist;
-    QString album;
-    QString coverFile;    // a picture file the engine took as the clip's cover
-    int coverStream = -1; // the picture stream inside the clip, by the demuxer's number
-    bool operator==(const ClipTags&) const = default;
-};
 
 // The player control the main window drives: one clip, its picture (this widget, the
 // "ImageWindow"), and the events the window reacts to. Times are milliseconds, sizes
@@ -24,16 +16,6 @@ struct ClipTags {
 class PlayerControl : public QWidget {
     Q_OBJECT
 public:
-    // Play states as the window sees them; the values in between are transitional.
-    enum PlayState {
-        Stopped = 0,
-        Contacting = 1,
-        Buffering = 2,
-        Playing = 3,
-        Paused = 4,
-        Seeking = 5,
-    };
-
     // Error severities: below General the program closes itself.
     enum Severity {
         Panic = 0,

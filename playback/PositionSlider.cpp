@@ -20,8 +20,8 @@ void PositionSlider::setConsole(const QString& name) {
 }
 
 void PositionSlider::follow() {
-    const bool open = player && player->getPlayState() != PlayerControl::Stopped &&
-                      player->getPlayState() != PlayerControl::Contacting;
+    const bool open = player && player->getPlayState() != PlayState::Stopped &&
+                      player->getPlayState() != PlayState::Contacting;
     setEnabled(player &&
                canSeekNow(player->getPlayState(), player->cannotSeek(), player->getLength()));
     if (isSliderDown())

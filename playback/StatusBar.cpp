@@ -16,7 +16,7 @@ void StatusBar::setConsole(const QString& name) {
 
 void StatusBar::follow() {
     if (!player) {
-        setText(statusText(PlayerControl::Stopped, 0, 0));
+        setText(statusText(PlayState::Stopped, 0, 0));
         return;
     }
     setText(statusText(player->getPlayState(), player->getPosition(), player->getLength()));

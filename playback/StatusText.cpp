@@ -1,21 +1,21 @@
 #include "playback/StatusText.h"
 
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 namespace {
 QString stateName(int playState) {
     switch (playState) {
-    case PlayerControl::Stopped:
+    case PlayState::Stopped:
         return QStringLiteral("停止");
-    case PlayerControl::Contacting:
+    case PlayState::Contacting:
         return QStringLiteral("接続中");
-    case PlayerControl::Buffering:
+    case PlayState::Buffering:
         return QStringLiteral("バッファ中");
-    case PlayerControl::Playing:
+    case PlayState::Playing:
         return QStringLiteral("再生中");
-    case PlayerControl::Paused:
+    case PlayState::Paused:
         return QStringLiteral("一時停止");
-    case PlayerControl::Seeking:
+    case PlayState::Seeking:
         return QStringLiteral("シーク中");
     default:
         return {};
@@ -38,7 +38,7 @@ QString clipTimeText(int ms) {
 
 QString statusText(int playState, int positionMs, int lengthMs) {
     const QString name = stateName(playState);
-    if (playState == PlayerControl::Stopped || playState == PlayerControl::Contacting)
+    if (playState == PlayState::Stopped || playState == PlayState::Contacting)
         return name;
     QString times = clipTimeText(positionMs);
     if (lengthMs > 0)

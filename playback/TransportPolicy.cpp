@@ -1,6 +1,6 @@
 #include "playback/TransportPolicy.h"
 
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 #include "playback/SourceText.h"
 
 ClipEndDecision clipEndPolicy(const ClipEndState& state) {
@@ -46,11 +46,11 @@ std::optional<int> nextItem(int listIndex, int items, bool tugi) {
 
 std::optional<TransportButtons> buttonsForPlayState(int playState) {
     switch (playState) {
-    case PlayerControl::Stopped:
+    case PlayState::Stopped:
         return TransportButtons{true, false, false};
-    case PlayerControl::Playing:
+    case PlayState::Playing:
         return TransportButtons{false, true, true};
-    case PlayerControl::Paused:
+    case PlayState::Paused:
         return TransportButtons{true, false, true};
     default:
         return std::nullopt;
@@ -59,10 +59,10 @@ std::optional<TransportButtons> buttonsForPlayState(int playState) {
 
 PlayPauseAction playPauseAction(int playState) {
     switch (playState) {
-    case PlayerControl::Stopped:
-    case PlayerControl::Paused:
+    case PlayState::Stopped:
+    case PlayState::Paused:
         return PlayPauseAction::Play;
-    case PlayerControl::Playing:
+    case PlayState::Playing:
         return PlayPauseAction::Pause;
     default:
         return PlayPauseAction::Nothing;

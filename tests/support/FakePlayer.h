@@ -48,7 +48,7 @@ public:
     QString refusal;     // when set, setSource fails with this text
     QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
     bool autoStart = false;
-    int state = Stopped;
+    int state = PlayState::Stopped;
     int position = 0;
     int length = 0;
     bool noSeek = false;

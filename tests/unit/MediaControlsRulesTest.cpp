@@ -1,7 +1,7 @@
 #include "desktop/MediaControlsRules.h"
 #include "TestSupport.h"
 #include "desktop/ScreenKeeper.h"
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 #include <QDBusObjectPath>
 #include <cmath>
@@ -15,9 +15,9 @@ TEST(MediaControlsRules, StatusAndScreenFollowThePlayState) {
         QString status; // with "Paused" shown before
         std::optional<bool> screenOn;
     } cases[] = {
-        {PlayerControl::Stopped, "Stopped", false}, {PlayerControl::Contacting, "Paused", {}},
-        {PlayerControl::Buffering, "Paused", {}},   {PlayerControl::Playing, "Playing", true},
-        {PlayerControl::Paused, "Paused", false},   {PlayerControl::Seeking, "Paused", {}},
+        {PlayState::Stopped, "Stopped", false}, {PlayState::Contacting, "Paused", {}},
+        {PlayState::Buffering, "Paused", {}},   {PlayState::Playing, "Playing", true},
+        {PlayState::Paused, "Paused", false},   {PlayState::Seeking, "Paused", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(playbackStatusFor(c.state, "Paused"), c.status) << c.state;
@@ -89,7 +89,7 @@ TEST(MediaControlsRules, OnlyWhatChangedIsSignalled) {
     stopped.clip = {1, "/media/a.rm", "", "a.rm", 0, "", "", ""};
     stopped.items = 2;
     PlayerSnapshot playing = stopped;
-    playing.playState = PlayerControl::Playing;
+    playing.playState = PlayState::Playing;
     playing.lengthMs = playing.clip.lengthMs = 3000;
     playing.cannotSeek = false;
     const PlayerProperties before = playerProperties(stopped);

@@ -1,5 +1,5 @@
 #include "playback/StatusText.h"
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,13 @@ TEST(StatusText, Lines) {
         QString text;
     };
     const std::vector<Case> cases = {
-        {PlayerControl::Playing, 12'000, 225'000, "再生中  0:12 / 3:45"},
-        {PlayerControl::Paused, 61'500, 225'000, "一時停止  1:01 / 3:45"},
-        {PlayerControl::Buffering, 0, 3'000, "バッファ中  0:00 / 0:03"},
-        {PlayerControl::Seeking, 3'700'000, 7'200'000, "シーク中  1:01:40 / 2:00:00"},
-        {PlayerControl::Stopped, 0, 3'000, "停止"},
-        {PlayerControl::Contacting, 0, 0, "接続中"},
-        {PlayerControl::Playing, 42'000, 0, "再生中  0:42"}, // a stream of unknown length
+        {PlayState::Playing, 12'000, 225'000, "再生中  0:12 / 3:45"},
+        {PlayState::Paused, 61'500, 225'000, "一時停止  1:01 / 3:45"},
+        {PlayState::Buffering, 0, 3'000, "バッファ中  0:00 / 0:03"},
+        {PlayState::Seeking, 3'700'000, 7'200'000, "シーク中  1:01:40 / 2:00:00"},
+        {PlayState::Stopped, 0, 3'000, "停止"},
+        {PlayState::Contacting, 0, 0, "接続中"},
+        {PlayState::Playing, 42'000, 0, "再生中  0:42"}, // a stream of unknown length
         {17, 5'000, 10'000, "0:05 / 0:10"},
     };
     for (const Case& c : cases)

@@ -51,27 +51,27 @@ TEST_F(ConsoleWidgetsTest, FollowTheClipOfTheirConsole) {
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_EQ(status.text(), "停止");
 
-    playAt(PlayerControl::Playing, 12'000, 225'000);
+    playAt(PlayState::Playing, 12'000, 225'000);
     EXPECT_TRUE(slider.isEnabled());
     EXPECT_EQ(slider.maximum(), 225'000);
     EXPECT_EQ(slider.value(), 12'000);
     EXPECT_EQ(status.text(), "再生中  0:12 / 3:45");
 
-    playAt(PlayerControl::Paused, 13'000, 225'000);
+    playAt(PlayState::Paused, 13'000, 225'000);
     EXPECT_EQ(status.text(), "一時停止  0:13 / 3:45");
     EXPECT_TRUE(slider.isEnabled());
 
-    playAt(PlayerControl::Playing, 1'000, 60'000, true); // a clip that cannot seek
+    playAt(PlayState::Playing, 1'000, 60'000, true); // a clip that cannot seek
     EXPECT_FALSE(slider.isEnabled());
 
-    playAt(PlayerControl::Stopped, 0, 60'000);
+    playAt(PlayState::Stopped, 0, 60'000);
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_EQ(slider.value(), 0);
     EXPECT_EQ(status.text(), "停止");
 }
 
 TEST_F(ConsoleWidgetsTest, ClickSeeksWhereReleased) {
-    playAt(PlayerControl::Playing, 0, 100'000);
+    playAt(PlayState::Playing, 0, 100'000);
     click(slider, QPoint(225, 6));
     ASSERT_EQ(player.calls.size(), 1);
     const int target = player.calls[0].mid(5).toInt();
@@ -80,7 +80,7 @@ TEST_F(ConsoleWidgetsTest, ClickSeeksWhereReleased) {
 
     // Nothing seekable: a click does nothing.
     player.calls.clear();
-    playAt(PlayerControl::Stopped, 0, 100'000);
+    playAt(PlayState::Stopped, 0, 100'000);
     click(slider, QPoint(100, 6));
     EXPECT_TRUE(player.calls.isEmpty());
 }
@@ -90,7 +90,7 @@ TEST_F(ConsoleWidgetsTest, ADestroyedControlLeavesThemAtRest) {
     other->setConsole("short-lived");
     slider.setConsole("short-lived");
     status.setConsole("short-lived");
-    other->state = PlayerControl::Playing;
+    other->state = PlayState::Playing;
     other->length = 5'000;
     emit other->lengthChanged(5'000);
     EXPECT_TRUE(slider.isEnabled());

@@ -242,7 +242,7 @@ TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
 TEST_F(KeyHookTest, NothingActsWhileADialogIsOpen) {
     form->DialogOpen = true;
     press(Qt::Key_Left);
-    player->state = PlayerControl::Playing;
+    player->state = PlayState::Playing;
     form->MenuPlay2Click();
     EXPECT_TRUE(player->calls.isEmpty());
     EXPECT_FALSE(form->winding->rewinding());

@@ -64,7 +64,7 @@ protected:
         client = QDBusConnection::connectToBus(bus.address(), "media-controls-client");
         ASSERT_TRUE(client.isConnected());
         // A clip of 10 s that is playing, at 4 s.
-        window.window.playState = PlayerControl::Playing;
+        window.window.playState = PlayState::Playing;
         window.window.positionMs = 4000;
         window.window.lengthMs = 10000;
         window.window.cannotSeek = false;
@@ -112,7 +112,7 @@ TEST_F(MediaControlsHostTest, EachCallRunsTheWindowsCommandsOrNothing) {
         {"play while playing", {}, playerInterface, "Play", {}, {}, {}},
         {"pause while playing", {}, playerInterface, "Pause", {}, {"playPause"}, {}},
         {"play while paused",
-         [](FakeWindow& w) { w.window.playState = PlayerControl::Paused; },
+         [](FakeWindow& w) { w.window.playState = PlayState::Paused; },
          playerInterface,
          "Play",
          {},

@@ -24,7 +24,7 @@ TEST_F(MediaControlsWindow, MadeAfterTheFirstClipTheyShowItAndFollowTheNextOnes)
     player->tags = {"Artist", "Album", "", -1};
     player->length = 3000;
     ASSERT_NO_FATAL_FAILURE(openClip(folder + "a.mp3", 0, 0, "Title A"));
-    player->changeState(PlayerControl::Playing);
+    player->changeState(PlayState::Playing);
 
     FormMediaControlsHost host(*form);
     MediaControls controls(host, bus.connection());

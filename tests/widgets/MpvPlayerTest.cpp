@@ -105,7 +105,7 @@ TEST_F(MpvPlayerTest, OpensClipsWithPlainPathTitleSizeAndLength) {
         EXPECT_EQ(player.getTitle(), c.title);
         EXPECT_EQ(player.getClipWidth(), c.width);
         EXPECT_EQ(player.getClipHeight(), c.height);
-        ASSERT_TRUE(waitState(PlayerControl::Playing));
+        ASSERT_TRUE(waitState(PlayState::Playing));
         ASSERT_TRUE(waitUntil([&] { return player.getLength() > 0; }));
         EXPECT_NEAR(player.getLength(), 3000, 100);
         EXPECT_FALSE(player.cannotSeek());
@@ -115,44 +115,44 @@ TEST_F(MpvPlayerTest, OpensClipsWithPlainPathTitleSizeAndLength) {
 
 TEST_F(MpvPlayerTest, PausesSeeksStopsAndPlaysAgain) {
     open("long.rm");
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     player.pause();
-    ASSERT_TRUE(waitState(PlayerControl::Paused));
+    ASSERT_TRUE(waitState(PlayState::Paused));
 
     // The position answers the seek at once, so stepping from a timer moves on.
     player.setPosition(10'000);
     EXPECT_EQ(player.getPosition(), 10'000);
-    ASSERT_TRUE(waitState(PlayerControl::Paused));
+    ASSERT_TRUE(waitState(PlayState::Paused));
     EXPECT_NEAR(player.getPosition(), 10'000, 150);
 
     player.play();
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     ASSERT_TRUE(waitUntil([&] { return player.getPosition() > 10'300; }));
 
     player.stop();
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
     EXPECT_EQ(events.closed, 1);
     EXPECT_TRUE(player.cannotSeek());
 
     player.play();
     ASSERT_TRUE(waitOpened(2));
     EXPECT_EQ(events.opened.last().url, fixture("long.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     EXPECT_LT(player.getPosition(), 2000);
     EXPECT_TRUE(events.errors.isEmpty());
 }
 
 TEST_F(MpvPlayerTest, ClipEndClosesAndPlayReplaysIt) {
     open("qcif.rm");
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     player.setPosition(2'500);
     ASSERT_TRUE(waitUntil([&] { return events.closed == 1; }));
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
 
     player.play();
     ASSERT_TRUE(waitOpened(2));
     EXPECT_EQ(events.opened[1].url, fixture("qcif.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     EXPECT_EQ(events.order.mid(0, 3), (QStringList{"state:1", "open", "state:3"}));
 }
 
@@ -163,11 +163,11 @@ TEST_F(MpvPlayerTest, PlayFromInsideClipClosedReplays) {
             player.play();
     });
     open("folder/a1.rm");
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     player.setPosition(1'800);
     ASSERT_TRUE(waitOpened(2));
     EXPECT_EQ(events.opened[1].url, fixture("folder/a1.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
 }
 
 TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
@@ -186,7 +186,7 @@ TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
         EXPECT_TRUE(events.errors[0].second.contains(path));
         EXPECT_TRUE(events.errors[0].second.contains(detail))
             << events.errors[0].second.toStdString();
-        EXPECT_EQ(player.getPlayState(), PlayerControl::Stopped);
+        EXPECT_EQ(player.getPlayState(), PlayState::Stopped);
     }
     EXPECT_TRUE(events.opened.isEmpty());
     EXPECT_EQ(events.closed, 0);
@@ -194,7 +194,7 @@ TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
     // Half a clip plays what it has or fails; either way the control comes back to rest.
     open("truncated.rm");
     ASSERT_TRUE(waitUntil([&] { return events.closed == 1 || events.errors.size() > 2; }, 10000));
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
     EXPECT_EQ(events.opened.size(), events.closed);
 }
 
@@ -219,7 +219,7 @@ TEST_F(MpvPlayerTest, RamFilePlaysItsEntriesInOrder) {
     open("two.ram");
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, fixture("qcif.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     player.setPosition(2'700);
     ASSERT_TRUE(waitOpened(2));
     EXPECT_EQ(events.opened[1].url, fixture("qvga.rm"));
@@ -246,10 +246,10 @@ TEST_F(MpvPlayerTest, RamFileSkipsCommentsAndStopsAtStopLine) {
     EXPECT_EQ(events.opened[0].url, dir.path() + "/sub/a1.rm");
     ASSERT_EQ(events.errors.size(), 1);
     EXPECT_TRUE(events.errors[0].second.contains(dir.path() + "/missing.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     player.setPosition(1'800);
     ASSERT_TRUE(waitUntil([&] { return events.closed == 1; }));
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
     spin(300);
     EXPECT_EQ(events.opened.size(), 1);
 }
@@ -316,7 +316,7 @@ TEST_F(MpvPlayerTest, RamEntriesPlayFromTheirStartToTheirEnd) {
     player.setSource("file://" + dir.path() + "/part.ram");
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, fixture("long.rm"));
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     EXPECT_GE(player.getPosition(), 4'900);
     ASSERT_TRUE(waitUntil([&] { return events.closed == 1; }, 15'000));
     EXPECT_GE(lastPosition, 5'000);
@@ -388,7 +388,7 @@ TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
                 .arg(listeners.rtp)))
             << text.toStdString();
         player.stop();
-        ASSERT_TRUE(waitState(PlayerControl::Stopped));
+        ASSERT_TRUE(waitState(PlayState::Stopped));
     }
     spin(200);
     EXPECT_TRUE(listeners.listening().isEmpty());
@@ -415,7 +415,7 @@ TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {
             << events.errors[0].second.toStdString();
         EXPECT_TRUE(events.errors[0].second.contains("No such file"))
             << events.errors[0].second.toStdString();
-        EXPECT_EQ(player.getPlayState(), PlayerControl::Stopped);
+        EXPECT_EQ(player.getPlayState(), PlayState::Stopped);
     }
 
     // Failures apart from each other are told apart, each naming its own entry: the one
@@ -434,7 +434,7 @@ TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {
     ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 2; }));
     EXPECT_TRUE(events.errors[1].second.startsWith("クリップを開けません: " + second + "\n"))
         << events.errors[1].second.toStdString();
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
     spin(200);
     EXPECT_EQ(events.errors.size(), 2);
 }
@@ -451,13 +451,13 @@ int nonBlackPixels(const QImage& image) {
 TEST_F(MpvPlayerTest, GrabShowsThePictureAndBlackWhenStopped) {
     player.show();
     open("qvga.rm");
-    ASSERT_TRUE(waitState(PlayerControl::Playing));
+    ASSERT_TRUE(waitState(PlayState::Playing));
     ASSERT_TRUE(waitUntil([&] { return nonBlackPixels(player.grab().toImage()) > 1000; }, 3000));
     const QImage picture = player.grab().toImage();
     EXPECT_EQ(picture.size(), QSize(320, 240));
 
     player.stop();
-    ASSERT_TRUE(waitState(PlayerControl::Stopped));
+    ASSERT_TRUE(waitState(PlayState::Stopped));
     EXPECT_TRUE(waitUntil([&] { return nonBlackPixels(player.grab().toImage()) == 0; }, 3000));
 }
 
@@ -501,7 +501,7 @@ TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
     // When playback comes to rest the picture drops out of full screen by itself.
     inHost->setAutoStart(true);
     inHost->setSource("file://" + fixture("long.rm"));
-    ASSERT_TRUE(waitUntil([&] { return inHost->getPlayState() == PlayerControl::Playing; }));
+    ASSERT_TRUE(waitUntil([&] { return inHost->getPlayState() == PlayState::Playing; }));
     inHost->enterFullScreen();
     ASSERT_TRUE(inHost->isFullScreenShown());
     inHost->stop();

@@ -1,7 +1,7 @@
 #include "LocalWebServer.h"
 #include "WindowFixture.h"
 #include "playback/FolderListBox.h"
-#include "playback/PlayerControl.h"
+#include "playback/PlayState.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,7 +23,7 @@ protected:
     bool plays(const QString& source, bool asStream) {
         form->OpenSource(source);
         return waitUntil([&] {
-            return form->player().getPlayState() == PlayerControl::Playing &&
+            return form->player().getPlayState() == PlayState::Playing &&
                    form->MenuList->isEnabled() != asStream &&
                    form->folderPlayback().curFile().endsWith("qcif.rm");
         });

@@ -161,7 +161,7 @@ TEST_F(Transport, StopDuringRepeatNeitherRepeatsNorAdvances) {
     EXPECT_TRUE(form->folderPlayback().stopRequested());
     player->closeClip();
     EXPECT_EQ(player->transportCalls(), QStringList{"stop"});
-    player->state = PlayerControl::Stopped;
+    player->state = PlayState::Stopped;
     form->MenuPlayClick();
     EXPECT_FALSE(form->folderPlayback().stopRequested());
     player->closeClip();
@@ -287,9 +287,9 @@ TEST_F(Transport, ASwitchThePlayerRefusesEndsTheProgramSilentlyButAClickShowsThe
 
 TEST_F(Transport, TheScreenIsKeptOnWhilePlayingAndLetGoAtExit) {
     openFirst();
-    for (const int state : {PlayerControl::Contacting, PlayerControl::Playing,
-                            PlayerControl::Buffering, PlayerControl::Seeking, PlayerControl::Paused,
-                            PlayerControl::Playing, PlayerControl::Stopped, PlayerControl::Playing})
+    for (const int state :
+         {PlayState::Contacting, PlayState::Playing, PlayState::Buffering, PlayState::Seeking,
+          PlayState::Paused, PlayState::Playing, PlayState::Stopped, PlayState::Playing})
         player->changeState(state);
     // Transitional states pass no wish on.
     EXPECT_EQ(screenKeeperCalls, QStringList({"on", "off", "on", "off", "on"}));

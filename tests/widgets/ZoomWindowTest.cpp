@@ -207,7 +207,7 @@ TEST_F(Zoom, StartingInFullScreenModeEntersItWhenTheFirstClipPlays) {
     EXPECT_FALSE(player->fullScreen);
     openClip(folder + "clip.rm", 176, 144);
     EXPECT_EQ(picture(), QRect(72, 0, 176, 144)); // laid out for the saved mode 0
-    player->changeState(PlayerControl::Playing);
+    player->changeState(PlayState::Playing);
     EXPECT_TRUE(player->fullScreen);
     EXPECT_TRUE(form->Timer1.isActive());
 }
@@ -239,7 +239,7 @@ TEST_F(Zoom, TheRightClickMenuOpensOnceUntilReArmed) {
     player->lButtonDown(0, 10, 10);
     player->rButtonDown(0, 10, 10);
     EXPECT_EQ(shown, 2);
-    player->changeState(PlayerControl::Paused);
+    player->changeState(PlayState::Paused);
     player->rButtonDown(0, 10, 10);
     EXPECT_EQ(shown, 3);
 }
