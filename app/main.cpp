@@ -1,4 +1,5 @@
 #include "app/FormMediaControlsHost.h"
+#include "app/LazyIconStyle.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
 #include "app/QtJapanese.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
+    QApplication::setStyle(new LazyIconStyle);
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Pelmor"));
