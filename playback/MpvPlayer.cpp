@@ -387,7 +387,9 @@ bool MpvPlayer::handlePropertyChange(const mpv_event& event) {
         flags.buffering = flag;
         return updatePlayState();
     case IdleProperty:
-        if (flag)
+        // Idle with nothing waiting to start: the device list can be asked for now, not
+        // while the first clip is being loaded.
+        if (flag && (startedSinceLoad || !flags.queued))
             askDeviceListOnce();
         // The engine sits idle with nothing left to start: forget what was expected. It tells
         // of the idling it did before the load only after the load's replies, sometimes.
