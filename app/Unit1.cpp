@@ -152,9 +152,6 @@ void TForm1::FormCreate() {
 
 void TForm1::createRealAudio1() {
     RealAudio1 = services.createPlayer(Panel3, engineOptionsFrom(settings));
-    RealAudio1->setConsole(QStringLiteral("tow"));
-    RealAudio1->setControls(QStringLiteral("ImageWindow"));
-    RealAudio1->setAutoStart(true);
     RealAudio1->setGeometry(0, 0, 320, 100);
     RealAudio1->setAccessibleName(QStringLiteral("映像"));
     RealAudio1->show();
@@ -189,9 +186,6 @@ void TForm1::createRealAudio1() {
     // The engine's own options live with the other settings.
     connect(RealAudio1, &PlayerControl::engineOptionsChanged, this,
             [this](const EngineOptions& options) { storeEngineOptions(options, settings); });
-    RealAudio1->setInitSwitch1(false);
-    RealAudio1->setInitSwitch2(false);
-    RealAudio1->setInitSwitch3(true);
 }
 
 void TForm1::applyOfferedItems() {
@@ -240,12 +234,12 @@ void TForm1::SetupMenusAndControls() {
 
     // The position slider and the status bar follow RealAudio1's clip.
     RealAudio2 = new PositionSlider(Panel4);
-    RealAudio2->setConsole(QStringLiteral("tow"));
+    RealAudio2->setPlayer(RealAudio1);
     RealAudio2->setGeometry(0, 0, Panel4->width(), 13);
     RealAudio2->setAccessibleName(QStringLiteral("再生位置"));
     RealAudio2->show();
     RealAudio3 = new StatusBar(Panel4);
-    RealAudio3->setConsole(QStringLiteral("tow"));
+    RealAudio3->setPlayer(RealAudio1);
     RealAudio3->setGeometry(0, 80, Panel4->width(), 30);
     RealAudio3->show();
     sizing->consoleMade(RealAudio2, RealAudio3);

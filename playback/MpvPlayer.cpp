@@ -754,7 +754,7 @@ void MpvPlayer::setSource(const QString& source) {
     currentSource = source;
     if (source.isEmpty())
         stop();
-    else if (autoStart)
+    else
         loadSource();
 }
 

@@ -37,7 +37,6 @@ public:
 
     void setSource(const QString& source) override;
     QString source() const override { return currentSource; }
-    void setAutoStart(bool on) override { autoStart = on; }
 
     void play() override;
     void pause() override;
@@ -63,7 +62,6 @@ public:
     void applyEngineOptions(const EngineOptions& options);
     EngineOptions engineOptions() const { return options; }
     QString aboutText() const;
-    bool isFullScreenShown() const { return fullScreenFrame != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,7 +138,6 @@ private:
     QString currentSource;
     RamFetch ramFetch;
     QString fetchingLocation;
-    bool autoStart = false;
 
     // What the engine reported.
     EngineFlags flags;

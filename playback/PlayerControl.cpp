@@ -1,36 +1,10 @@
 #include "playback/PlayerControl.h"
 
-#include <QHash>
 #include <QMouseEvent>
-#include <QPointer>
-
-namespace {
-QHash<QString, QPointer<PlayerControl>>& consoles() {
-    static QHash<QString, QPointer<PlayerControl>> registry;
-    return registry;
-}
-} // namespace
 
 PlayerControl::PlayerControl(QWidget* parent) : QWidget(parent) {}
 
-PlayerControl::~PlayerControl() {
-    if (!consoleName.isEmpty() && consoles().value(consoleName) == this)
-        consoles().remove(consoleName);
-}
-
-void PlayerControl::setConsole(const QString& name) {
-    if (!consoleName.isEmpty() && consoles().value(consoleName) == this)
-        consoles().remove(consoleName);
-    consoleName = name;
-    if (!name.isEmpty())
-        consoles().insert(name, this);
-}
-
 void PlayerControl::mousePressEvent(QMouseEvent* event) {
-    if (!reportsButtons()) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
     const QPoint at = event->position().toPoint();
     const int flags = static_cast<int>(event->modifiers());
     if (event->button() == Qt::LeftButton)
@@ -40,15 +14,11 @@ void PlayerControl::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-PlayerControl* PlayerConsole::find(const QString& name) {
-    return consoles().value(name).data();
-}
-
-void PlayerConsole::bind(const QString& name, QObject* receiver, QPointer<PlayerControl>& player,
-                         const std::function<void()>& changed) {
+void followPlayer(PlayerControl* control, QObject* receiver, QPointer<PlayerControl>& player,
+                  const std::function<void()>& changed) {
     if (player)
         QObject::disconnect(player, nullptr, receiver, nullptr);
-    player = find(name);
+    player = control;
     if (player) {
         QObject::connect(player, &PlayerControl::positionChanged, receiver, changed);
         QObject::connect(player, &PlayerControl::lengthChanged, receiver, changed);

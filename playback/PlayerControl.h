@@ -9,10 +9,9 @@
 #include <QWidget>
 #include <functional>
 
-// The player control the main window drives: one clip, its picture (this widget, the
-// "ImageWindow"), and the events the window reacts to. Times are milliseconds, sizes
-// pixels. The position slider and the status bar follow the control that shares their
-// console name (PlayerConsole).
+// The player control the main window drives: one clip, its picture (this widget), and the
+// events the window reacts to. Times are milliseconds, sizes pixels. The position slider
+// and the status bar follow it (followPlayer).
 class PlayerControl : public QWidget {
     Q_OBJECT
 public:
@@ -29,17 +28,10 @@ public:
     };
 
     explicit PlayerControl(QWidget* parent = nullptr);
-    ~PlayerControl() override;
 
-    // "file://" + path or an http URL; with AutoStart on, setting it opens and plays.
+    // "file://" + path or an http URL; setting it opens and plays, an empty one stops.
     virtual void setSource(const QString& source) = 0;
     virtual QString source() const = 0;
-    virtual void setAutoStart(bool on) = 0;
-
-    void setConsole(const QString& name);
-    QString console() const { return consoleName; }
-    void setControls(const QString& controls) { controlsName = controls; }
-    QString controls() const { return controlsName; }
 
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -64,22 +56,16 @@ public:
     virtual void showPlayerAbout(QWidget* owner) = 0;
     virtual void showPlayerPreferences(QWidget* owner) = 0;
 
-    // Init switches 1 and 2 off and 3 on make the control report button presses on the
-    // picture and keep no menu of its own.
-    void setInitSwitch1(bool on) { initSwitch[0] = on; }
-    void setInitSwitch2(bool on) { initSwitch[1] = on; }
-    void setInitSwitch3(bool on) { initSwitch[2] = on; }
-    bool reportsButtons() const { return !initSwitch[0] && !initSwitch[1] && initSwitch[2]; }
-
 signals:
     void clipOpened(const QString& shortClipName, const QString& url);
     void clipClosed();
     void playStateChange(int newState);
     void errorMessage(int severity, int rmaCode, int userCode, const QString& userString,
                       const QString& moreInfoUrl, const QString& errorString);
+    // Button presses on the picture, which has no menu of its own: the window's is the one.
     void lButtonDown(int flags, int x, int y);
     void rButtonDown(int flags, int x, int y);
-    // For the position slider and status bar sharing this console.
+    // For the position slider and the status bar.
     void positionChanged(int ms);
     void lengthChanged(int ms);
     // The open clip's tags changed (a stream's next title, say).
@@ -90,21 +76,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QString consoleName;
-    QString controlsName;
-    bool initSwitch[3] = {true, true, false};
 };
 
-// Finds the control that holds a console name, so a slider or status bar created with
-// the same name follows its clip.
-namespace PlayerConsole {
-PlayerControl* find(const QString& name);
-
-// Binds a console widget to the control holding name, replacing its earlier binding in
-// player: changed runs on every change of position, length or play state, once the control
-// is gone (player is null by then), and once now.
-void bind(const QString& name, QObject* receiver, QPointer<PlayerControl>& player,
-          const std::function<void()>& changed);
-} // namespace PlayerConsole
+// Binds a widget that shows the control's clip (the position slider, the status bar) to
+// control, replacing its earlier binding in player: changed runs on every change of position,
+// length or play state, once the control is gone (player is null by then), and once now.
+void followPlayer(PlayerControl* control, QObject* receiver, QPointer<PlayerControl>& player,
+                  const std::function<void()>& changed);

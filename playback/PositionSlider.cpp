@@ -14,9 +14,8 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
     connect(this, &QSlider::sliderReleased, this, &PositionSlider::seekToHandle);
 }
 
-void PositionSlider::setConsole(const QString& name) {
-    consoleName = name;
-    PlayerConsole::bind(name, this, player, [this] { follow(); });
+void PositionSlider::setPlayer(PlayerControl* control) {
+    followPlayer(control, this, player, [this] { follow(); });
 }
 
 void PositionSlider::follow() {

@@ -5,16 +5,15 @@
 
 class PlayerControl;
 
-// The position slider of the clip of one console: follows its position and length, and
+// The position slider of a player control's clip: follows its position and length, and
 // seeks where the user lets go of it. Disabled while nothing seekable is open.
 class PositionSlider : public QSlider {
     Q_OBJECT
 public:
     explicit PositionSlider(QWidget* parent = nullptr);
 
-    // Follows the player control holding this console name.
-    void setConsole(const QString& name);
-    QString console() const { return consoleName; }
+    // Follows the clip of control; none: shows nothing open.
+    void setPlayer(PlayerControl* control);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -24,6 +23,5 @@ private:
     void follow();
     void seekToHandle();
 
-    QString consoleName;
     QPointer<PlayerControl> player;
 };

@@ -9,9 +9,8 @@ StatusBar::StatusBar(QWidget* parent) : QLabel(parent) {
     follow();
 }
 
-void StatusBar::setConsole(const QString& name) {
-    consoleName = name;
-    PlayerConsole::bind(name, this, player, [this] { follow(); });
+void StatusBar::setPlayer(PlayerControl* control) {
+    followPlayer(control, this, player, [this] { follow(); });
 }
 
 void StatusBar::follow() {

@@ -13,7 +13,6 @@ public:
 
     void setSource(const QString& source) override;
     QString source() const override { return currentSource; }
-    void setAutoStart(bool on) override { autoStart = on; }
     void play() override;
     void pause() override;
     void stop() override;
@@ -47,7 +46,6 @@ public:
     QStringList sources; // every Source set, in order
     QString refusal;     // when set, setSource fails with this text
     QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
-    bool autoStart = false;
     int state = PlayState::Stopped;
     int position = 0;
     int length = 0;

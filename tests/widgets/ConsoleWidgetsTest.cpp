@@ -26,10 +26,9 @@ void click(QWidget& widget, QPoint at) {
 class ConsoleWidgetsTest : public ::testing::Test {
 protected:
     ConsoleWidgetsTest() {
-        player.setConsole("fake-console");
         slider.resize(300, 13);
-        slider.setConsole("fake-console");
-        status.setConsole("fake-console");
+        slider.setPlayer(&player);
+        status.setPlayer(&player);
         slider.show();
     }
 
@@ -47,7 +46,7 @@ protected:
     StatusBar status;
 };
 
-TEST_F(ConsoleWidgetsTest, FollowTheClipOfTheirConsole) {
+TEST_F(ConsoleWidgetsTest, FollowTheClipOfTheirPlayer) {
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_EQ(status.text(), "停止");
 
@@ -87,9 +86,8 @@ TEST_F(ConsoleWidgetsTest, ClickSeeksWhereReleased) {
 
 TEST_F(ConsoleWidgetsTest, ADestroyedControlLeavesThemAtRest) {
     auto* other = new FakePlayer;
-    other->setConsole("short-lived");
-    slider.setConsole("short-lived");
-    status.setConsole("short-lived");
+    slider.setPlayer(other);
+    status.setPlayer(other);
     other->state = PlayState::Playing;
     other->length = 5'000;
     emit other->lengthChanged(5'000);
@@ -103,12 +101,10 @@ TEST(ConsoleWidgetsRealEngine, FollowAPlayingClip) {
     EngineOptions options;
     options.audioOutput = "null";
     MpvPlayer player(nullptr, options);
-    player.setConsole("real-console");
-    player.setAutoStart(true);
     PositionSlider slider;
-    slider.setConsole("real-console");
+    slider.setPlayer(&player);
     StatusBar status;
-    status.setConsole("real-console");
+    status.setPlayer(&player);
     int positionReports = 0;
     QObject::connect(&player, &PlayerControl::positionChanged, [&](int) { ++positionReports; });
 

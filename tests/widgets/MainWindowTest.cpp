@@ -5,6 +5,8 @@
 #include "app/Unit1.h"
 #include "playback/FolderListBox.h"
 #include "playback/OpenMedia.h"
+#include "playback/PositionSlider.h"
+#include "playback/StatusBar.h"
 #include "playback/Winding.h"
 
 #include <QAction>
@@ -14,8 +16,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -88,13 +93,31 @@ TEST_F(MainWindow, RestoresPositionListAndOfferedItemsFromTheSettings) {
 TEST_F(MainWindow, OpensTheArgumentWithoutAQuestionEvenWithRepeatAllAtStart) {
     start("/media/clips/a.rm", "[Option]\nLoop=1\n");
     ASSERT_EQ(player->sources, QStringList{"file:///media/clips/a.rm"});
-    EXPECT_TRUE(player->autoStart);
-    EXPECT_EQ(player->console(), "tow");
-    EXPECT_TRUE(player->reportsButtons());
     EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked());
     EXPECT_TRUE(form->ToolButton8->isChecked());
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(MainWindow, TheSliderAndStatusLineFollowThePictureAndItsPressesReachTheWindow) {
+    start("/media/clips/a.rm");
+    player->length = 225'000;
+    player->position = 12'000;
+    player->changeState(PlayState::Playing);
+    EXPECT_EQ(form->RealAudio3->text(), "再生中  0:12 / 3:45");
+    EXPECT_EQ(form->RealAudio2->maximum(), 225'000);
+    EXPECT_EQ(form->RealAudio2->value(), 12'000);
+
+    // The picture has no menu of its own: a right press on it opens the window's.
+    int shown = 0;
+    QObject::connect(form->PopupMenu1, &QMenu::aboutToShow, [&] {
+        ++shown;
+        QTimer::singleShot(0, form->PopupMenu1, &QMenu::close);
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(player, &press);
+    EXPECT_EQ(shown, 1);
 }
 
 // The main menu and the right-click menu as the program has always had them, item by item

@@ -58,10 +58,7 @@ struct Recorder {
 class MpvPlayerTest : public ::testing::Test {
 protected:
     // A null audio driver keeps the runs independent of the machine's sound setup.
-    MpvPlayerTest() : player(nullptr, audioFree()), events(player) {
-        player.resize(320, 240);
-        player.setAutoStart(true);
-    }
+    MpvPlayerTest() : player(nullptr, audioFree()), events(player) { player.resize(320, 240); }
 
     static EngineOptions audioFree() {
         EngineOptions options;
@@ -203,7 +200,6 @@ TEST(MpvPlayerAudio, WithoutAUsableAudioDeviceClipsPlaySilentlyToTheirEnd) {
     options.audioOutput = "alsa";
     options.audioDevice = "alsa/pelmor-no-such-device";
     MpvPlayer player(nullptr, options);
-    player.setAutoStart(true);
     Recorder events(player);
 
     for (const char* clip : {"folder/a1.rm", "audio.ra"}) {
@@ -466,9 +462,6 @@ TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
     host.resize(400, 300);
     auto* inHost = new MpvPlayer(&host, audioFree());
     inHost->setGeometry(10, 20, 176, 144);
-    inHost->setInitSwitch1(false);
-    inHost->setInitSwitch2(false);
-    inHost->setInitSwitch3(true);
     host.show();
 
     inHost->leaveFullScreen(); // not full screen: nothing happens
@@ -477,8 +470,7 @@ TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
 
     inHost->enterFullScreen();
     inHost->enterFullScreen(); // again, as the window does when a clip plays
-    ASSERT_TRUE(inHost->isFullScreenShown());
-    EXPECT_NE(inHost->window(), &host);
+    ASSERT_NE(inHost->window(), &host);
     EXPECT_TRUE(waitUntil([&] { return inHost->window()->isFullScreen(); }, 2000));
     EXPECT_TRUE(waitUntil([&] { return inHost->size() == inHost->window()->size(); }, 2000));
 
@@ -494,18 +486,17 @@ TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
     EXPECT_EQ(inHost->size(), inHost->window()->size());
 
     inHost->leaveFullScreen();
-    EXPECT_FALSE(inHost->isFullScreenShown());
+    EXPECT_EQ(inHost->window(), &host);
     EXPECT_EQ(inHost->parentWidget(), &host);
     EXPECT_EQ(inHost->geometry(), QRect(0, 0, 352, 288));
 
     // When playback comes to rest the picture drops out of full screen by itself.
-    inHost->setAutoStart(true);
     inHost->setSource("file://" + fixture("long.rm"));
     ASSERT_TRUE(waitUntil([&] { return inHost->getPlayState() == PlayState::Playing; }));
     inHost->enterFullScreen();
-    ASSERT_TRUE(inHost->isFullScreenShown());
+    ASSERT_NE(inHost->window(), &host);
     inHost->stop();
-    EXPECT_TRUE(waitUntil([&] { return !inHost->isFullScreenShown(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return inHost->window() == &host; }, 3000));
     EXPECT_EQ(inHost->parentWidget(), &host);
 }
 
