@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The folder list: the files of the current clip's folder whose extensions the user chose.
-// These are the pure parts; TForm1 applies them to FileList, ListIndex and ListBox1.
+// These are the pure parts; FolderPlayback applies them to FileList, ListIndex and ListBox1.
 
 // Splits ExtList at each ";". Entries stay exactly as written (not trimmed, not
 // lower-cased, possibly empty); a trailing ";" adds nothing, ";;" adds an empty entry.

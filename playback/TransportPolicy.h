@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-// Pure decisions of the transport commands and the player's events; TForm1's handlers
-// apply them to the flags, the player and the buttons.
+// Pure decisions of the transport commands and the player's events; FolderPlayback applies
+// them to the flags, the player and the buttons.
 
 // The repeat modes: the current clip again and again, or the whole folder list.
 enum class Repeat : int { Off = 0, One = 1, All = 2 };
