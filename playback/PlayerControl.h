@@ -51,6 +51,8 @@ public:
     virtual int getClipHeight() const = 0;
     virtual void enterFullScreen() = 0;
     virtual void leaveFullScreen() = 0;
+    // Whether the engine came up when the control was made and still runs; an engine that
+    // did not come up then never becomes ready later.
     virtual bool isEngineReady() const = 0;
     virtual int getLastErrorSeverity() const = 0;
     virtual void showPlayerAbout(QWidget* owner) = 0;

@@ -155,15 +155,12 @@ void WaveVolume::followMixerChoice() {
 }
 
 void WaveVolume::Timer4Timer() {
-    ++EngineWaitTicks;
-    if (EngineWaitTicks >= 200)
-        Timer4.stop();
-    if (host.engineReady()) {
-        // The kept state is the start-up state until the user changes it: a change made
-        // before the engine was ready (the slider, a key, the desktop's controls) stays.
+    // The engine is up once the player is made, or it never comes: nothing to wait for.
+    Timer4.stop();
+    // The kept state is the start-up state until the user changes it: a change made before
+    // this tick (the slider, a key, the desktop's controls) stays.
+    if (host.engineReady())
         writeWaveVolume(KeptVolume, KeptMute);
-        Timer4.stop();
-    }
 }
 
 void WaveVolume::rewriteKeptVolume() {

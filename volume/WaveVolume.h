@@ -18,7 +18,7 @@ struct WaveVolumeComponents {
     QWidget* PanelV1 = nullptr; // the track
     QWidget* PanelV2 = nullptr; // the knob on it
     QLabel* LabelV1 = nullptr;  // the figure: percent or "Mute"
-    QTimer* Timer4 = nullptr;   // the wait for the engine; the window starts it
+    QTimer* Timer4 = nullptr;   // the start-up write's one tick; the window starts it
     QTimer* TimerV = nullptr;   // one step while a volume key is held
 };
 
@@ -26,7 +26,7 @@ struct WaveVolumeComponents {
 struct WaveVolumeHost {
     // Runs a handler inside the standard error box guard.
     std::function<bool(const std::function<void()>&)> guarded;
-    // Whether the player engine is ready for the start-up volume.
+    // Whether the player engine came up for the start-up volume.
     std::function<bool()> engineReady;
 };
 
@@ -52,8 +52,8 @@ public:
     // Start-up: the mixer first, the control once the settings are read.
     void takeMixer(std::unique_ptr<TAudioMixer> mixer);
     void startVolumeControl();
-    // A tick of Timer4: the kept state (the start-up state unless the user changed it) is
-    // written once the engine is ready, waiting at most 200 ticks.
+    // Timer4's one tick: the kept state (the start-up state unless the user changed it) is
+    // written when the engine came up, and Timer4 stops.
     void Timer4Timer();
     // Exit: the start-up state goes back unless Volum says no; later the mixer is freed, and
     // from then on nothing is written.
@@ -126,7 +126,6 @@ private:
     bool KeptMute = false;
     bool KnobDragging = false;
     bool VolumeUp = false;
-    int EngineWaitTicks = 0;
     // The wave line answered at start-up; without it the control writes nothing.
     bool WaveLineFound = false;
 };

@@ -121,24 +121,32 @@ TEST_F(VolumeWindow, WithoutAMixerOrItsDestinationNothingIsShownOrWritten) {
     }
 }
 
-TEST_F(VolumeWindow, TheStartUpStateIsWrittenOnceTheEngineIsReady) {
-    wave().muted = true;
-    start();
-    EXPECT_TRUE(form->Timer4.isActive());
-    form->Timer4.stop();
-    mixer.writes.clear();
-    player->engineReady = false;
-    for (int i = 0; i < 5; ++i)
+// The engine comes up with the player or never: the first tick decides, and the wait ends.
+TEST_F(VolumeWindow, TheFirstTickWritesTheStartUpStateWhenTheEngineCameUpAndEndsTheWait) {
+    struct Case {
+        const char* what;
+        bool engineReady;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"engine up", true, {volumeWrite(32768, true)}},
+        {"engine failed", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        wave().muted = true;
+        start();
+        EXPECT_TRUE(form->Timer4.isActive());
+        mixer.writes.clear();
+        player->engineReady = c.engineReady;
         form->Timer4Timer();
-    EXPECT_TRUE(mixer.writes.isEmpty());
-    player->engineReady = true;
-    form->Timer4.start();
-    form->Timer4Timer();
-    EXPECT_EQ(mixer.writes, QStringList{volumeWrite(32768, true)});
-    EXPECT_FALSE(form->Timer4.isActive());
+        EXPECT_EQ(mixer.writes, c.written);
+        EXPECT_FALSE(form->Timer4.isActive());
+    }
 }
 
-TEST_F(VolumeWindow, AChangeMadeBeforeTheEngineIsReadyOutlivesTheStartUpWrite) {
+TEST_F(VolumeWindow, AChangeMadeBeforeTheStartUpWriteOutlivesIt) {
     struct Case {
         const char* what;
         std::function<void(TForm1&)> change;
@@ -151,28 +159,13 @@ TEST_F(VolumeWindow, AChangeMadeBeforeTheEngineIsReadyOutlivesTheStartUpWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startShown();
-        player->engineReady = false;
         form->Timer4.start();
-        form->Timer4Timer();
         c.change(*form);
         mixer.writes.clear();
-        player->engineReady = true;
         form->Timer4Timer();
         EXPECT_EQ(mixer.writes, QStringList{c.written});
         EXPECT_FALSE(form->Timer4.isActive());
     }
-}
-
-TEST_F(VolumeWindow, TheWaitEndsAfterTwoHundredTicks) {
-    startShown();
-    player->engineReady = false;
-    form->Timer4.start();
-    for (int i = 0; i < 199; ++i)
-        form->Timer4Timer();
-    EXPECT_TRUE(form->Timer4.isActive());
-    form->Timer4Timer();
-    EXPECT_FALSE(form->Timer4.isActive());
-    EXPECT_TRUE(mixer.writes.isEmpty());
 }
 
 TEST_F(VolumeWindow, DraggingTheKnobWritesEveryMove) {
@@ -313,8 +306,8 @@ TEST_F(VolumeWindow, AssistiveTechnologySeesTheKeptPercentAndSetsItLikeTheKnob) 
     EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 37);
     slider->valueInterface()->setCurrentValue(150); // held to the slider's range
     EXPECT_EQ(figure(), "100");
-    EXPECT_EQ(mixer.writes, (QStringList{volumeWrite(levelOfPercent(37), false),
-                                         volumeWrite(65535, false)}));
+    EXPECT_EQ(mixer.writes,
+              (QStringList{volumeWrite(levelOfPercent(37), false), volumeWrite(65535, false)}));
 }
 
 TEST_F(VolumeWindow, ExitGivesTheStartUpStateBackUnlessVolumSaysNo) {
