@@ -1,5 +1,8 @@
 #include "app/UiFont.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 namespace {
 
 const QString proportionalGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -19,4 +22,9 @@ QFont uiFontInPixels(int pixelSize) {
 
 QFont fixedUiFont(int pointSize) {
     return QFont(fixedGothic, pointSize);
+}
+
+std::future<void> findFontsMeanwhile() {
+    // The font database fills itself under its own lock on first use, from any thread.
+    return std::async(std::launch::async, [] { QFontDatabase::families(); });
 }

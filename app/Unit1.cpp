@@ -14,6 +14,7 @@
 #include "playback/FolderPlayback.h"
 #include "playback/KeyHook.h"
 #include "playback/MediaOpening.h"
+#include "playback/OpenMedia.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QToolButton>
 
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
@@ -39,6 +41,8 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFont(uiFontInPixels(12));
 
+    // The engine opens and decodes the first clip while the window is built around it.
+    startPlayerFirst();
     buildPanels();
     buildToolBar();
     buildMenus();
@@ -49,6 +53,9 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     makeWaveVolume();
     makeFolderPlayback();
     makeMediaOpening();
+    startUpLimit.setSingleShot(true);
+    startUpLimit.setInterval(2000);
+    connect(&startUpLimit, &QTimer::timeout, this, &TForm1::pictureSettled);
     guarded([this] { FormCreate(); });
 }
 
@@ -72,7 +79,51 @@ bool TForm1::guardedPlayerEvent(const std::function<void()>& handler) {
     return runGuarded(*boxQueue, this, handler);
 }
 
+void TForm1::startPlayerFirst() {
+    EarlyStep step = EarlyStep::Settings;
+    try {
+        // Settings from Pelmor.ini. A save killed mid-way left its temporary file beside it,
+        // which goes now rather than at the next save.
+        removeLeftoverTemporaries(services.settingsPath);
+        settings = LoadSettings(services.settingsPath);
+        step = EarlyStep::Player;
+        createRealAudio1();
+        step = EarlyStep::Open;
+        // Folder playback marks the source as its own once it is made.
+        if (!services.argument.isEmpty()) {
+            awaitingFirstPicture = true;
+            trace(QStringLiteral("open ") + services.argument);
+            RealAudio1->setSource(playerSourceFor(services.argument));
+        }
+        step = EarlyStep::None;
+    } catch (...) {
+        earlyFailure = std::current_exception();
+    }
+    earlyFailedAt = step;
+}
+
+void TForm1::takeEarlyStep(EarlyStep step) {
+    if (earlyFailedAt == step)
+        std::rethrow_exception(earlyFailure);
+}
+
 void TForm1::FormCreate() {
+    // The early start did three of these steps before the window was built; each is taken
+    // over in its place, and its error shown there. Should a step before them fail, what the
+    // early start did is undone, as if it never ran.
+    bool settingsTaken = false;
+    bool playerTaken = false;
+    const auto undoEarlyStart = qScopeGuard([&] {
+        if (!settingsTaken)
+            settings = Settings{};
+        if (playerTaken) {
+            playerEvents.release();
+        } else {
+            delete RealAudio1;
+            RealAudio1 = nullptr;
+        }
+    });
+
     // The system mixer first: the volume control below reads it.
     if (services.createMixer)
         volumeControl->takeMixer(std::unique_ptr<TAudioMixer>(services.createMixer()));
@@ -101,15 +152,17 @@ void TForm1::FormCreate() {
     // The program's folder.
     ExeDir = services.exeDir;
 
-    // The desktop's pictures of the two file types, for the folder list.
-    ListBox1->setPictures(fileTypeIcon(QStringLiteral("a.rm"), realMediaDocumentIcon()),
-                          fileTypeIcon(QStringLiteral("a.mp3"), mp3DocumentIcon()),
-                          ImageList1.value(UnknownDocumentImage));
+    // The desktop's pictures of the two file types, for the folder list: looked up when the
+    // list first needs them, or once the first frame is shown.
+    ListBox1->setPictureSource([unknown = ImageList1.value(UnknownDocumentImage)] {
+        return std::array<QIcon, 3>{fileTypeIcon(QStringLiteral("a.rm"), realMediaDocumentIcon()),
+                                    fileTypeIcon(QStringLiteral("a.mp3"), mp3DocumentIcon()),
+                                    unknown};
+    });
 
-    // Settings from Pelmor.ini. A save killed mid-way left its temporary file beside it,
-    // which goes now rather than at the next save.
-    removeLeftoverTemporaries(services.settingsPath);
-    settings = LoadSettings(services.settingsPath);
+    // Settings from Pelmor.ini, read before the engine started.
+    takeEarlyStep(EarlyStep::Settings);
+    settingsTaken = true;
 
     // The volume slider shows the wave line as it is now.
     volumeControl->startVolumeControl();
@@ -120,15 +173,20 @@ void TForm1::FormCreate() {
     // The picture's player control; the screen stays on while it plays.
     if (services.createScreenKeeper)
         ScreenKeeper1.reset(services.createScreenKeeper());
-    createRealAudio1();
+    takeEarlyStep(EarlyStep::Player);
+    placeRealAudio1();
+    playerTaken = true;
 
     // The start-up volume is written again once the engine is ready.
     Timer4.start();
 
-    // The extension list, then the first argument, opened without a question.
+    // The extension list, then the first argument, opened without a question when the
+    // engine started; the player's events are handled from here on, in the order they came.
     playback->ParseExtList();
+    takeEarlyStep(EarlyStep::Open);
     if (!services.argument.isEmpty())
-        OpenSource(services.argument);
+        playback->takeOpenedSource(services.argument);
+    playerEvents.release();
 
     // Captures go to the program's folder unless the settings name another.
     if (settings.CapStr.isEmpty())
@@ -151,41 +209,85 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::createRealAudio1() {
-    RealAudio1 = services.createPlayer(Panel3, engineOptionsFrom(settings));
-    RealAudio1->setGeometry(0, 0, 320, 100);
+    RealAudio1 = services.createPlayer(engineOptionsFrom(settings));
     RealAudio1->setAccessibleName(QStringLiteral("映像"));
-    RealAudio1->show();
-    sizing->pictureMade(RealAudio1);
+    // The first clip's picture, or the news that there is none to wait for: after the
+    // handlers of that news, except for an error, which is settled before its box is shown.
+    connect(RealAudio1, &PlayerControl::frameShown, this, &TForm1::pictureSettled);
+    connect(RealAudio1, &PlayerControl::errorMessage, this, &TForm1::pictureSettled);
+    connect(RealAudio1, &PlayerControl::clipClosed, this, &TForm1::pictureSettled,
+            Qt::QueuedConnection);
+    connect(
+        RealAudio1, &PlayerControl::clipOpened, this,
+        [this] {
+            if (RealAudio1 && RealAudio1->getClipWidth() == 0)
+                pictureSettled();
+        },
+        Qt::QueuedConnection);
+    // Until FormCreate has built what the handlers use, the events wait in playerEvents.
     connect(RealAudio1, &PlayerControl::clipOpened, this,
             [this](const QString& name, const QString& url) {
-                trace(QStringLiteral("opened ") + url);
-                guardedPlayerEvent([&] { RealAudio1ClipOpened(name, url); });
+                playerEvents.deliver([this, name, url] {
+                    trace(QStringLiteral("opened ") + url);
+                    guardedPlayerEvent([&] { RealAudio1ClipOpened(name, url); });
+                });
             });
     connect(RealAudio1, &PlayerControl::clipClosed, this, [this] {
-        trace(QStringLiteral("closed"));
-        guardedPlayerEvent([this] { RealAudio1ClipClosed(); });
+        playerEvents.deliver([this] {
+            trace(QStringLiteral("closed"));
+            guardedPlayerEvent([this] { RealAudio1ClipClosed(); });
+        });
     });
     connect(RealAudio1, &PlayerControl::playStateChange, this, [this](int state) {
-        trace(QStringLiteral("state %1").arg(state));
-        guardedPlayerEvent([&] { RealAudio1PlayStateChange(state); });
+        playerEvents.deliver([this, state] {
+            trace(QStringLiteral("state %1").arg(state));
+            guardedPlayerEvent([&] { RealAudio1PlayStateChange(state); });
+        });
     });
     connect(RealAudio1, &PlayerControl::lButtonDown, this, [this](int flags, int x, int y) {
-        guarded([&] { RealAudio1LButtonDown(flags, x, y); });
+        playerEvents.deliver(
+            [this, flags, x, y] { guarded([&] { RealAudio1LButtonDown(flags, x, y); }); });
     });
     connect(RealAudio1, &PlayerControl::rButtonDown, this, [this](int flags, int x, int y) {
-        guarded([&] { RealAudio1RButtonDown(flags, x, y); });
+        playerEvents.deliver(
+            [this, flags, x, y] { guarded([&] { RealAudio1RButtonDown(flags, x, y); }); });
     });
     connect(RealAudio1, &PlayerControl::errorMessage, this,
             [this](int severity, int rma, int user, const QString& userString,
                    const QString& moreInfo, const QString& text) {
-                trace(QStringLiteral("error %1 ").arg(severity) + text);
-                guardedPlayerEvent([&] {
-                    RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
+                playerEvents.deliver([=, this] {
+                    trace(QStringLiteral("error %1 ").arg(severity) + text);
+                    guardedPlayerEvent([&] {
+                        RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
+                    });
                 });
             });
     // The engine's own options live with the other settings.
     connect(RealAudio1, &PlayerControl::engineOptionsChanged, this,
-            [this](const EngineOptions& options) { storeEngineOptions(options, settings); });
+            [this](const EngineOptions& options) {
+                playerEvents.deliver([this, options] { storeEngineOptions(options, settings); });
+            });
+}
+
+void TForm1::pictureSettled() {
+    awaitingFirstPicture = false;
+    finishStartUp();
+}
+
+void TForm1::finishStartUp() {
+    if (startUpFinished || destroyed || !isVisible() || awaitingFirstPicture)
+        return;
+    startUpFinished = true;
+    startUpLimit.stop();
+    ListBox1->makePictures();
+    emit startUpShown();
+}
+
+void TForm1::placeRealAudio1() {
+    RealAudio1->setParent(Panel3);
+    RealAudio1->setGeometry(0, 0, 320, 100);
+    RealAudio1->show();
+    sizing->pictureMade(RealAudio1);
 }
 
 void TForm1::applyOfferedItems() {
@@ -274,6 +376,15 @@ void TForm1::FormDestroy() {
 
 void TForm1::Exit1Click() {
     close();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // After the first paint; a picture that takes longer than this is not waited for.
+    if (!startUpFinished && !startUpLimit.isActive()) {
+        QTimer::singleShot(0, this, &TForm1::finishStartUp);
+        startUpLimit.start();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HeldEvents.h"
 #include "app/Settings.h"
 #include "desktop/ScreenKeeper.h"
 #include "playback/EngineOptions.h"
@@ -12,6 +13,8 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -43,7 +46,8 @@ class QIcon;
 // What the main window is given from outside, so tests can put fakes in.
 struct TForm1Services {
     // The player control, running with the engine options of the settings from the start.
-    std::function<PlayerControl*(QWidget* parent, const EngineOptions& options)> createPlayer;
+    // It is made before the window's widgets, which take it in later.
+    std::function<PlayerControl*(const EngineOptions& options)> createPlayer;
     std::function<TAudioMixer*()> createMixer;         // none: the window works without a mixer
     std::function<ScreenKeeper*()> createScreenKeeper; // none: the screen may blank
     MessageBoxes* boxes = nullptr;
@@ -247,8 +251,12 @@ public:
 signals:
     // The exit sequence is about to begin: nothing may be handed over from now on.
     void exitBegins();
+    // What start-up opened is on screen (its first frame, or the window when no picture is
+    // awaited): work that is not needed for it runs from here on.
+    void startUpShown();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -263,6 +271,13 @@ private:
     void makeViewSizing();
     void makeCapture();
     void makeWaveVolume();
+    // Start-up begins with the engine: the settings, RealAudio1 and the first argument's
+    // open, before any widget is built. What fails there is thrown again at the step of
+    // FormCreate it belongs to; the player's events wait in playerEvents until FormCreate
+    // reaches the open.
+    enum class EarlyStep { Settings, Player, Open, None };
+    void startPlayerFirst();
+    void takeEarlyStep(EarlyStep step);
     void createRealAudio1();
     // What the key hook's keys do here.
     KeyHookCommands keyHookCommands();
@@ -270,6 +285,17 @@ private:
     void addCommandItem(const CommandItem& command);
     // The menu of a place; none for the menu bar itself and the hidden items.
     QMenu* menuAt(ItemPlace place) const;
+    void placeRealAudio1();
+    EarlyStep earlyFailedAt = EarlyStep::None;
+    std::exception_ptr earlyFailure;
+    HeldEvents playerEvents;
+    // startUpShown goes out once the window is shown and the first argument's picture is in,
+    // its clip turned out to have none, or the wait took too long.
+    void pictureSettled();
+    void finishStartUp();
+    bool awaitingFirstPicture = false;
+    bool startUpFinished = false;
+    QTimer startUpLimit;
     QToolButton* toolButton(int left, int image, const QString& name, const QString& hint,
                             bool toggle);
     void connectButton(QToolButton* button, void (TForm1::*handler)());

@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupNotice.h"
 #include "app/Trace.h"
+#include "app/UiFont.h"
 #include "app/Unit1.h"
 #include "app/launch/CommandLine.h"
 #include "app/launch/ProgramLayout.h"
@@ -22,6 +23,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <clocale>
+#include <memory>
 
 namespace {
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
     QApplication::setStyle(new LazyIconStyle);
+    const std::future<void> fonts = findFontsMeanwhile();
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Pelmor"));
@@ -70,13 +73,15 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     DesktopShell shell;
     TForm1Services services;
-    services.createPlayer = [](QWidget* parent, const EngineOptions& options) -> PlayerControl* {
-        return new MpvPlayer(parent, options);
+    services.createPlayer = [](const EngineOptions& options) -> PlayerControl* {
+        return new MpvPlayer(nullptr, options);
     };
     services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
-    // Without a session bus both go on: the X screen saver is suspended, no media controls.
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    services.createScreenKeeper = [bus]() -> ScreenKeeper* { return new SessionScreenKeeper(bus); };
+    // The session bus is reached only when it is needed, after the first frame. Without one
+    // both go on: the X screen saver is suspended, no media controls.
+    services.createScreenKeeper = []() -> ScreenKeeper* {
+        return new SessionScreenKeeper(&QDBusConnection::sessionBus);
+    };
     services.boxes = &boxes;
     services.shell = &shell;
     services.argument = decodeFileName(argument);
@@ -85,7 +90,11 @@ int main(int argc, char** argv) {
 
     TForm1 form(services);
     FormMediaControlsHost mediaControlsHost(form);
-    MediaControls mediaControls(mediaControlsHost, bus);
+    std::unique_ptr<MediaControls> mediaControls;
+    QObject::connect(&form, &TForm1::startUpShown, &form, [&] {
+        mediaControls =
+            std::make_unique<MediaControls>(mediaControlsHost, QDBusConnection::sessionBus());
+    });
     // The sender waits until the handler has returned, question included.
     QObject::connect(
         &instance, &SingleInstance::textReceived, &form,

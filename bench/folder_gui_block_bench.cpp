@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     FakeShell shell;
     FakePlayer* player = nullptr;
     TForm1Services services;
-    services.createPlayer = [&](QWidget* parent, const EngineOptions&) -> PlayerControl* {
-        return player = new FakePlayer(parent);
+    services.createPlayer = [&](const EngineOptions&) -> PlayerControl* {
+        return player = new FakePlayer;
     };
     services.boxes = &boxes;
     services.shell = &shell;

@@ -17,6 +17,19 @@ const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString busyError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error.Busy");
 const QString notDoneError = QStringLiteral("org.mpris.MediaPlayer2.pelmor.Error.NotDone");
 const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+// The window as it stood before the first clip: its settings, repeat and volume, no clip.
+PlayerSnapshot beforeFirstClip(PlayerSnapshot now) {
+    const PlayerSnapshot empty;
+    now.playState = empty.playState;
+    now.statusBefore = empty.statusBefore;
+    now.listIndex = empty.listIndex;
+    now.items = empty.items;
+    now.lengthMs = empty.lengthMs;
+    now.cannotSeek = empty.cannotSeek;
+    now.clip = empty.clip;
+    return now;
+}
+
 } // namespace
 
 MediaControls::MediaControls(MediaControlsHost& host, const QDBusConnection& bus)
@@ -34,7 +47,9 @@ MediaControls::MediaControls(MediaControlsHost& host, const QDBusConnection& bus
         takeClip(window.currentClip, window);
         clipOpen = window.playState != PlayState::Stopped;
     }
-    shown = playerProperties(snapshot());
+    // Made once start-up has shown its clip: what happened to the player by then goes out as
+    // one change from how things stood before the first clip, once the controls are on the bus.
+    shown = playerProperties(beforeFirstClip(snapshot()));
     if (!this->bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors))
         return;
     // A second player of the same kind on the session takes a name of its own.
@@ -82,6 +97,7 @@ MediaControls::MediaControls(MediaControlsHost& host, const QDBusConnection& bus
     });
     connect(&host, &MediaControlsHost::changed, this, &MediaControls::refresh);
     connect(&host, &MediaControlsHost::playerGone, this, &MediaControls::leaveBus);
+    refresh();
 }
 
 MediaControls::~MediaControls() {

@@ -12,7 +12,8 @@ const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString interface = QStringLiteral("org.freedesktop.ScreenSaver");
 } // namespace
 
-SessionScreenKeeper::SessionScreenKeeper(const QDBusConnection& bus) : bus(bus) {}
+SessionScreenKeeper::SessionScreenKeeper(std::function<QDBusConnection()> connectBus)
+    : connectBus(std::move(connectBus)) {}
 
 SessionScreenKeeper::~SessionScreenKeeper() {
     // At exit the answer is awaited, so the message is out before the connection closes.
@@ -27,7 +28,7 @@ void SessionScreenKeeper::keepScreenOn(bool on) {
     if (on) {
         if (asking || cookie || xSuspended)
             return;
-        if (!bus.isConnected()) {
+        if (!sessionBus().isConnected()) {
             xSuspended = suspendXScreenSaver(true);
             return;
         }
@@ -35,7 +36,7 @@ void SessionScreenKeeper::keepScreenOn(bool on) {
             QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Inhibit"));
         call << QStringLiteral("Pelmor") << QStringLiteral("再生中");
         asking = true;
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        auto* watcher = new QDBusPendingCallWatcher(sessionBus().asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, &SessionScreenKeeper::inhibited);
         return;
     }
@@ -70,7 +71,13 @@ void SessionScreenKeeper::unInhibit(uint cookie, bool waitForAnswer) {
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("UnInhibit"));
     call << cookie;
     if (waitForAnswer)
-        bus.call(call, QDBus::Block, 2000);
+        sessionBus().call(call, QDBus::Block, 2000);
     else
-        bus.asyncCall(call);
+        sessionBus().asyncCall(call);
+}
+
+QDBusConnection& SessionScreenKeeper::sessionBus() {
+    if (!bus)
+        bus = connectBus();
+    return *bus;
 }

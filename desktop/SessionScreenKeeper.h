@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <functional>
 #include <optional>
 
 class QDBusPendingCallWatcher;
@@ -14,15 +15,18 @@ class QDBusPendingCallWatcher;
 class SessionScreenKeeper : public QObject, public ScreenKeeper {
     Q_OBJECT
 public:
-    explicit SessionScreenKeeper(const QDBusConnection& bus);
+    // connectBus gives the session bus; it is asked the first time the screen is to stay on.
+    explicit SessionScreenKeeper(std::function<QDBusConnection()> connectBus);
     ~SessionScreenKeeper() override;
     void keepScreenOn(bool on) override;
 
 private:
     void inhibited(QDBusPendingCallWatcher* call);
     void unInhibit(uint cookie, bool waitForAnswer);
+    QDBusConnection& sessionBus();
 
-    QDBusConnection bus;
+    std::function<QDBusConnection()> connectBus;
+    std::optional<QDBusConnection> bus;
     bool wanted = false;
     bool asking = false; // an Inhibit call has not been answered yet
     std::optional<uint> cookie;

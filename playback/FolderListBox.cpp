@@ -138,15 +138,27 @@ FolderListBox::FolderListBox(QWidget* parent)
 }
 
 void FolderListBox::setPictures(const QIcon& realMedia, const QIcon& mp3, const QIcon& unknown) {
-    const QSize size(RowPictureSize, RowPictureSize);
-    const qreal ratio = devicePixelRatioF();
-    pictures[int(ListPicture::RealMedia)] = realMedia.pixmap(size, ratio);
-    pictures[int(ListPicture::Mp3)] = mp3.pixmap(size, ratio);
-    pictures[int(ListPicture::Unknown)] = unknown.pixmap(size, ratio);
+    setPictureSource([=] { return std::array<QIcon, 3>{realMedia, mp3, unknown}; });
+    makePictures();
     viewport()->update();
 }
 
+void FolderListBox::setPictureSource(PictureSource source) {
+    pictureSource = std::move(source);
+}
+
+void FolderListBox::makePictures() const {
+    if (!pictureSource)
+        return;
+    const std::array<QIcon, 3> icons = std::exchange(pictureSource, {})();
+    const QSize size(RowPictureSize, RowPictureSize);
+    const qreal ratio = devicePixelRatioF();
+    for (const ListPicture kind : {ListPicture::RealMedia, ListPicture::Mp3, ListPicture::Unknown})
+        pictures[int(kind)] = icons[size_t(kind)].pixmap(size, ratio);
+}
+
 QPixmap FolderListBox::picture(ListPicture kind) const {
+    makePictures();
     return pictures[int(kind)];
 }
 

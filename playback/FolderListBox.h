@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTableView>
+#include <array>
+#include <functional>
+#include <utility>
 
 class QStyleOptionViewItem;
 
@@ -66,6 +69,11 @@ public:
 
     // The pictures drawn before .rm-like entries, .mp3-like entries and all others.
     void setPictures(const QIcon& realMedia, const QIcon& mp3, const QIcon& unknown);
+    // The same pictures, made by source only when one is first needed or makePictures is
+    // called: finding the desktop's icons takes a while.
+    using PictureSource = std::function<std::array<QIcon, 3>()>;
+    void setPictureSource(PictureSource source);
+    void makePictures() const;
     QPixmap picture(ListPicture kind) const;
 
     // Replaces all entries at once; the current mark keeps its position.
@@ -91,5 +99,6 @@ protected:
 
 private:
     FolderListModel* listModel;
-    QPixmap pictures[3];
+    mutable PictureSource pictureSource;
+    mutable QPixmap pictures[3];
 };

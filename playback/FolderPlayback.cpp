@@ -38,11 +38,20 @@ QString FolderPlayback::currentClip() const {
 
 void FolderPlayback::OpenSource(const QString& source) {
     trace(QStringLiteral("open ") + source);
+    markStream(source);
+    host.player().setSource(playerSourceFor(source));
+    ListSwitch = false;
+}
+
+void FolderPlayback::takeOpenedSource(const QString& source) {
+    markStream(source);
+    ListSwitch = false;
+}
+
+void FolderPlayback::markStream(const QString& source) {
     IsStream = isStreamSource(source, TempDir);
     // What waited for the old clip's folder list must not follow the new source.
     scan.dropWaiting();
-    host.player().setSource(playerSourceFor(source));
-    ListSwitch = false;
 }
 
 bool FolderPlayback::ConfirmRepeatChange(Repeat ask) {

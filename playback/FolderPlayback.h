@@ -58,6 +58,9 @@ public:
 
     // Opening media: marks a stream and hands the source to the player.
     void OpenSource(const QString& source);
+    // The same for a source the player was given before folder playback was made (the first
+    // argument, opened while the window is built): marked, not given again.
+    void takeOpenedSource(const QString& source);
     // Whether a running repeat may be given up for a new source; asks unless `LoopEX`.
     bool ConfirmRepeatChange(Repeat ask);
 
@@ -104,6 +107,7 @@ signals:
     void repeatChanged();
 
 private:
+    void markStream(const QString& source);
     // Starts listing CurDir in the background; FillFolderList runs when the names come.
     void ScanFolder();
     void FillFolderList();

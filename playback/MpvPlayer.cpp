@@ -260,6 +260,7 @@ bool MpvPlayer::startEngine() {
         mpv = nullptr;
         return false;
     }
+    connect(surface.get(), &VideoSurface::updateArriving, this, &MpvPlayer::drainEvents);
     connect(surface.get(), &VideoSurface::frameChanged, this, qOverload<>(&QWidget::update));
     surface->setSize(size());
     mpv_request_log_messages(mpv, "error");
@@ -351,7 +352,6 @@ bool MpvPlayer::handleEvent(const mpv_event& event) {
     case MPV_EVENT_END_FILE:
         return handleEndFile(event);
     case MPV_EVENT_PLAYBACK_RESTART:
-        askDeviceListOnce();
         if (!flags.seeking || seekRepliesPending > 0)
             return true;
         flags.seeking = false;
@@ -536,6 +536,7 @@ bool MpvPlayer::handleReply(const mpv_event& event) {
 bool MpvPlayer::handleStartFile(qint64 entryId) {
     if (surface)
         surface->startClip();
+    frameAnnounced = false;
     const QueuedEntry entry = queuedEntries.take(entryId);
     startingEntry = entryId;
     startedSinceLoad = true;
@@ -655,6 +656,12 @@ bool MpvPlayer::finishOpen() {
         if (!self)
             return false;
     }
+    // The window has sized the picture for the clip by now.
+    if (surface)
+        surface->showClip();
+    // Without a picture the devices can be listed now; else once the first frame is shown.
+    if (opened.width == 0)
+        askDeviceListOnce();
     return updatePlayState() && emitPosition();
 }
 
@@ -930,7 +937,7 @@ void MpvPlayer::showPlayerAbout(QWidget* owner) {
 
 // Listing the devices walks every sound system's configuration on the engine's own thread,
 // tens of milliseconds that would hold up the first clip: asked once the engine has nothing
-// to do or plays, and again for the next dialog.
+// to do or the first picture is shown, and again for the next dialog.
 void MpvPlayer::askDeviceListOnce() {
     if (deviceListAsked || !mpv)
         return;
@@ -956,6 +963,17 @@ void MpvPlayer::paintEvent(QPaintEvent* event) {
         surface->paint(painter, rect(), event->rect());
     else
         painter.fillRect(event->rect(), Qt::black);
+    if (frameAnnounced || !surface || !surface->hasPicture())
+        return;
+    frameAnnounced = true;
+    // Announced once the paint has reached the screen.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            askDeviceListOnce();
+            emit frameShown();
+        },
+        Qt::QueuedConnection);
 }
 
 void MpvPlayer::resizeEvent(QResizeEvent* event) {

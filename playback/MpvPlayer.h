@@ -134,6 +134,8 @@ private:
     QString ffmpegVersion;
     QList<AudioDevice> audioDevices;
     bool deviceListAsked = false;
+    // frameShown went out for the current clip.
+    bool frameAnnounced = false;
 
     QString currentSource;
     RamFetch ramFetch;

@@ -61,6 +61,8 @@ public:
 signals:
     void clipOpened(const QString& shortClipName, const QString& url);
     void clipClosed();
+    // The clip's first picture is on screen.
+    void frameShown();
     void playStateChange(int newState);
     void errorMessage(int severity, int rmaCode, int userCode, const QString& userString,
                       const QString& moreInfoUrl, const QString& errorString);

@@ -3,8 +3,10 @@
 #include "app/Trace.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <cstdlib>
 #include <mpv/render.h>
+#include <utility>
 
 namespace {
 
@@ -72,41 +74,62 @@ void SoftwareSurface::onEngineUpdate(void* self) {
     QMetaObject::invokeMethod(surface, &SoftwareSurface::takeUpdate, Qt::QueuedConnection);
 }
 
-// The engine waits for each frame it offers to be rendered (up to a timeout), so a frame
-// of the current clip is rendered at once, the first one too.
+// The engine waits for each frame it offers to be rendered (up to a timeout), holding up
+// its other work meanwhile, so every frame is taken at once: a shown clip's is drawn, any
+// other only taken in at a few pixels. The first frame of a starting clip is drawn again,
+// at its size, once the window has laid the clip out.
 void SoftwareSurface::takeUpdate() {
     updateQueued = false;
-    if (!context)
+    QPointer<SoftwareSurface> self(this);
+    emit updateArriving();
+    if (!self || !context || !(mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME))
         return;
-    if ((mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME) && accepting)
+    if (clip == Clip::Shown) {
         render();
+        return;
+    }
+    takeInFrame();
+    if (clip == Clip::Starting)
+        frameWaiting = true;
 }
 
-void SoftwareSurface::setSize(const QSize& size) {
-    if (size == frame.size())
+void SoftwareSurface::setSize(const QSize& newSize) {
+    if (newSize == size)
         return;
-    frame = size.isEmpty() ? QImage() : alignedFrame(size);
+    size = newSize;
     // The engine scales its last frame again; before the clip's first frame there is none.
-    if (accepting && hasFrame)
+    if (clip == Clip::Shown && hasFrame)
         render();
 }
 
-void SoftwareSurface::render() {
-    if (!context || frame.isNull())
-        return;
-    int size[2] = {frame.width(), frame.height()};
+bool SoftwareSurface::renderInto(uchar* pixels, QSize area, qsizetype stride) {
+    int size[2] = {area.width(), area.height()};
     char format[] = "bgr0"; // the byte order of Format_RGB32 on little-endian machines
-    size_t stride = static_cast<size_t>(frame.bytesPerLine());
+    size_t lineBytes = static_cast<size_t>(stride);
     int noWait = 0; // draw the frame now instead of waiting for its display time
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SW_SIZE, size},
         {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
+        {MPV_RENDER_PARAM_SW_STRIDE, &lineBytes},
+        {MPV_RENDER_PARAM_SW_POINTER, pixels},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_render(context, params) < 0)
+    return mpv_render_context_render(context, params) >= 0;
+}
+
+void SoftwareSurface::takeInFrame() {
+    alignas(renderAlignment) static quint32 pixels[pixelsPerBlock * pixelsPerBlock];
+    renderInto(reinterpret_cast<uchar*>(pixels), QSize(pixelsPerBlock, pixelsPerBlock),
+               renderAlignment);
+}
+
+void SoftwareSurface::render() {
+    if (!context || size.isEmpty())
+        return;
+    if (frame.size() != size)
+        frame = alignedFrame(size);
+    if (frame.isNull() || !renderInto(frame.bits(), frame.size(), frame.bytesPerLine()))
         return;
     makeOpaque(frame);
     if (!hasFrame)
@@ -134,14 +157,25 @@ void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRect&
 }
 
 void SoftwareSurface::startClip() {
-    accepting = true;
+    clip = Clip::Starting;
+    frameWaiting = false;
+}
+
+void SoftwareSurface::showClip() {
+    if (clip != Clip::Starting)
+        return;
+    clip = Clip::Shown;
+    if (std::exchange(frameWaiting, false))
+        render();
 }
 
 void SoftwareSurface::blank() {
-    accepting = false;
+    clip = Clip::None;
+    frameWaiting = false;
     if (!hasFrame)
         return;
     hasFrame = false;
-    frame.fill(Qt::black);
+    // Black until the next clip's first frame, which makes a new image.
+    frame = QImage();
     emit frameChanged();
 }

@@ -15,21 +15,30 @@ public:
     ~SoftwareSurface() override;
 
     bool isReady() const override { return context != nullptr; }
+    bool hasPicture() const override { return hasFrame; }
     void setSize(const QSize& size) override;
     void paint(QPainter& painter, const QRect& target, const QRect& dirty) const override;
     void startClip() override;
+    void showClip() override;
     void blank() override;
 
 private:
     static void onEngineUpdate(void* self);
     void takeUpdate();
+    bool renderInto(uchar* pixels, QSize area, qsizetype stride);
+    // Takes the engine's frame without drawing it anywhere to be seen.
+    void takeInFrame();
     void render();
 
     mpv_render_context* context = nullptr;
+    // The picture's size on screen; the image takes it at the next render.
+    QSize size;
     QImage frame;
-    // A clip is starting or playing: its frames are shown as the engine offers them.
-    bool accepting = false;
-    // The image holds a frame of this clip (else it is black).
+    enum class Clip { None, Starting, Shown };
+    Clip clip = Clip::None;
+    // The engine offered a frame while the clip was starting.
+    bool frameWaiting = false;
+    // The image holds a frame of this clip (else nothing is drawn but black).
     bool hasFrame = false;
     std::atomic<bool> updateQueued{false};
 };

@@ -112,8 +112,8 @@ TEST_F(RealMixer, TheWindowDrivesTheSoundServersVolume) {
     FakeBoxes boxes;
     TForm1Services services;
     FakePlayer* player = nullptr;
-    services.createPlayer = [&](QWidget* parent, const EngineOptions&) -> PlayerControl* {
-        return player = new FakePlayer(parent);
+    services.createPlayer = [&](const EngineOptions&) -> PlayerControl* {
+        return player = new FakePlayer;
     };
     services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
     services.boxes = &boxes;

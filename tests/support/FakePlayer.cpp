@@ -7,6 +7,8 @@ void FakePlayer::setSource(const QString& source) {
         throw PelmorError(refusal);
     currentSource = source;
     sources << source;
+    if (onSetSource)
+        onSetSource(*this);
 }
 
 void FakePlayer::play() {

@@ -3,6 +3,7 @@
 #include "playback/PlayerControl.h"
 
 #include <QStringList>
+#include <functional>
 
 // A player control that plays nothing: it records what the window asked of it and lets
 // a test raise the control's events with whatever values it needs.
@@ -58,4 +59,6 @@ public:
     int lastSeverity = General;
     bool fullScreen = false;
     bool holdingAtEnd = false;
+    // Runs after each Source is set, as the engine's answers to it would.
+    std::function<void(FakePlayer&)> onSetSource;
 };

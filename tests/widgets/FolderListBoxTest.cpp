@@ -81,6 +81,22 @@ protected:
     QImage viewportImage() { return box.viewport()->grab().toImage(); }
 };
 
+TEST(FolderListBoxPictures, AreMadeOnceWhenFirstNeeded) {
+    FolderListBox box;
+    int asked = 0;
+    box.setPictureSource([&] {
+        ++asked;
+        return std::array<QIcon, 3>{solidIcon(Qt::green), solidIcon(Qt::blue),
+                                    solidIcon(Qt::white)};
+    });
+    box.setEntries({"a.rm", "b.mp3"});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(box.picture(ListPicture::Mp3).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(box.picture(ListPicture::RealMedia).toImage().pixelColor(8, 8), QColor(Qt::green));
+    box.makePictures();
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(FolderListBoxTest, CurrentEntryRedAndSelectedOthersYellowOnBlack) {
     box.setEntries({"a.rm", "b.mp3", "c.txt", "d.ram"});
     box.setCurrentEntry(1);

@@ -8,6 +8,7 @@
 #include "playback/PositionSlider.h"
 #include "playback/StatusBar.h"
 #include "playback/Winding.h"
+#include "view/ViewSizing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -421,6 +422,89 @@ TEST_F(MainWindow, AnErrorInStartUpIsShownAndSkipsTheRestButTheWindowStillOpens)
     form->show();
     form.reset(); // closing without a player still saves
     EXPECT_TRUE(QFile::exists(iniPath()));
+}
+
+// The main window under construction, as the player sees it while it is made.
+TForm1* windowBeingBuilt() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm1*>(widget))
+            return form;
+    return nullptr;
+}
+
+TEST_F(MainWindow, TheEngineOpensTheArgumentBeforeTheWindowIsBuiltAndItsEventsWaitInOrder) {
+    bool panelsBuiltAtOpen = true;
+    playerMade = [&](FakePlayer& made) {
+        made.onSetSource = [&](FakePlayer& opened) {
+            const TForm1* building = windowBeingBuilt();
+            panelsBuiltAtOpen = !building || building->centralWidget() != nullptr;
+            // The engine answers before the window can: two clips, then an error.
+            opened.openClip("/media/clips/a.rm", {}, 176, 144);
+            opened.openClip("/media/clips/b.rm", {}, 352, 288);
+            opened.fail(PlayerControl::General, "壊れています");
+        };
+    };
+    start("/media/clips/a.rm");
+    EXPECT_FALSE(panelsBuiltAtOpen);
+    EXPECT_EQ(player->sources, QStringList{"file:///media/clips/a.rm"});
+    // Handled with the window's widgets, in the order they came.
+    EXPECT_EQ(form->folderPlayback().curFile(), "b.rm");
+    EXPECT_EQ(form->viewSizing().askedPictureSize(), QSize(352, 288));
+    EXPECT_EQ(form->RealAudio1->parentWidget(), form->Panel3);
+    // The player's boxes are shown one at a time over the window once it is on screen.
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    form->show();
+    EXPECT_TRUE(waitUntil([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.shown, QStringList{"inform|Error|壊れています"});
+}
+
+TEST_F(MainWindow, AStepBeforeTheEarlyOnesThatFailsUndoesTheEarlyStart) {
+    failMixer = true;
+    start("/media/clips/a.rm", "[Setting]\nList=1\nListWid=0x96\n");
+    ASSERT_EQ(boxes.shown, QStringList{"error|Pelmor|ミキサーを作成できません."});
+    // As if the settings had never been read and the player never made.
+    EXPECT_EQ(form->RealAudio1, nullptr);
+    EXPECT_EQ(form->settings.ListWid, 120);
+    EXPECT_TRUE(form->ListBox1->isHidden());
+}
+
+TEST_F(MainWindow, StartUpIsShownOnceItsPictureIsInOrThereIsNoneToWaitFor) {
+    const struct {
+        const char* label;
+        QString argument;
+        std::function<void(FakePlayer&)> engine; // what the engine does once the window shows
+        bool beforeTheBox;
+    } cases[] = {
+        {"no argument", {}, [](FakePlayer&) {}, false},
+        {"first frame", "/media/a.rm",
+         [](FakePlayer& p) {
+             p.openClip("/media/a.rm", {}, 176, 144);
+             emit p.frameShown();
+         },
+         false},
+        {"audio only", "/media/a.mp3", [](FakePlayer& p) { p.openClip("/media/a.mp3"); }, false},
+        {"closed at once", "/media/a.rm", [](FakePlayer& p) { p.closeClip(); }, false},
+        {"error", "/media/missing.rm",
+         [](FakePlayer& p) { p.fail(PlayerControl::General, "ありません"); }, true},
+    };
+    for (const auto& c : cases) {
+        start(c.argument);
+        int shownWhenAnnounced = -1;
+        QObject::connect(form.get(), &TForm1::startUpShown,
+                         [&] { shownWhenAnnounced = int(boxes.shown.size()); });
+        form->show();
+        spin(50);
+        if (!c.argument.isEmpty()) {
+            EXPECT_EQ(shownWhenAnnounced, -1) << c.label << ": the picture is awaited";
+            c.engine(*player);
+        }
+        EXPECT_TRUE(waitUntil([&] { return shownWhenAnnounced >= 0; }, 1500)) << c.label;
+        if (c.beforeTheBox) {
+            EXPECT_EQ(shownWhenAnnounced, 0) << c.label;
+        }
+        form.reset();
+        boxes.shown.clear();
+    }
 }
 
 TEST(ErrorGuard, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {

@@ -12,6 +12,7 @@
 #include "playback/MpvPlayer.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,20 +23,25 @@ protected:
         if (!ini.isEmpty())
             testing_support::writeFile(iniPath(), ini);
         TForm1Services services;
-        services.createPlayer = [this](QWidget* parent,
-                                       const EngineOptions& options) -> PlayerControl* {
+        services.createPlayer = [this](const EngineOptions& options) -> PlayerControl* {
             if (failPlayer)
                 throw PelmorError(QStringLiteral("プレーヤーを作成できません"));
             engineOptions = options;
             if (realEngine) {
                 EngineOptions silent = options;
                 silent.audioOutput = "null";
-                return new MpvPlayer(parent, silent);
+                return new MpvPlayer(nullptr, silent);
             }
-            player = new FakePlayer(parent);
+            player = new FakePlayer;
+            if (playerMade)
+                playerMade(*player);
             return player;
         };
-        services.createMixer = [this]() -> TAudioMixer* { return new FakeMixer(mixer); };
+        services.createMixer = [this]() -> TAudioMixer* {
+            if (failMixer)
+                throw PelmorError(QStringLiteral("ミキサーを作成できません"));
+            return new FakeMixer(mixer);
+        };
         services.createScreenKeeper = [this]() -> ScreenKeeper* {
             return new FakeScreenKeeper(screenKeeperCalls);
         };
@@ -73,6 +79,9 @@ protected:
     bool realEngine = false;      // libmpv without sound instead of the fake
     EngineOptions engineOptions;  // what the player was created with
     bool failPlayer = false;
+    bool failMixer = false;
+    // Runs on the player as soon as it is made, before the window is built.
+    std::function<void(FakePlayer&)> playerMade;
     // A line "Wave" at half volume after a "Master" line; outlives the window.
     FakeMixerLines mixer{1, {{{"Master", 65535, 65535}, {"Wave", 32768, 32768}}}, {}};
     std::unique_ptr<TForm1> form;
