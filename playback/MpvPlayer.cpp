@@ -264,9 +264,6 @@ bool MpvPlayer::startEngine() {
     connect(surface.get(), &VideoSurface::frameChanged, this, qOverload<>(&QWidget::update));
     surface->setSize(size());
     mpv_request_log_messages(mpv, "error");
-    // Every location the engine is about to open passes the gate, also the entries of a
-    // playlist it reads itself.
-    mpv_hook_add(mpv, LoadHook, "on_load", 0);
     observeProperties();
     mpv_get_property_async(mpv, MpvVersionReply, "mpv-version", MPV_FORMAT_STRING);
     mpv_get_property_async(mpv, FfmpegVersionReply, "ffmpeg-version", MPV_FORMAT_STRING);
@@ -815,6 +812,7 @@ void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin)
         stop();
         return;
     }
+    passEngineOpensThroughGate(playable);
     setEngineProperty("pause", "no");
     for (int i = 0; i < playable.size(); ++i) {
         command({"loadfile", encodeFileName(playable[i].location), i == 0 ? "replace" : "append",
@@ -824,6 +822,23 @@ void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin)
     }
     flags.queued = true;
     updatePlayState();
+}
+
+// Every location the engine is about to open passes the gate, also the entries of a
+// playlist it reads itself. Only a playlist makes the engine open what it names (everything
+// else is opened without references), so the hook, which holds each open until the GUI
+// thread has answered, is put in before the first playlist goes to the engine: until then
+// the engine opens the first clip while the window is still being built.
+void MpvPlayer::passEngineOpensThroughGate(const QList<RamEntry>& entries) {
+    if (gateHooked || !mpv)
+        return;
+    for (const RamEntry& entry : entries) {
+        if (isPlaylistFile(entry.location)) {
+            mpv_hook_add(mpv, LoadHook, "on_load", 0);
+            gateHooked = true;
+            return;
+        }
+    }
 }
 
 // What the last list left to tell is told before anything of the next.

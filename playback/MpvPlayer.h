@@ -120,6 +120,7 @@ private:
     void loadSource();
     void loadRamList(const QString& location, const RamRead& ram, SourceOrigin origin);
     void loadEntries(const QList<RamEntry>& entries, SourceOrigin origin);
+    void passEngineOpensThroughGate(const QList<RamEntry>& entries);
     void forgetLoads();
     void command(const QList<QByteArray>& args, quint64 reply = 0);
     void setEngineProperty(const char* name, const QByteArray& value);
@@ -136,6 +137,8 @@ private:
     bool deviceListAsked = false;
     // frameShown went out for the current clip.
     bool frameAnnounced = false;
+    // The on_load hook is in: every open the engine makes waits for the gate.
+    bool gateHooked = false;
 
     QString currentSource;
     RamFetch ramFetch;
