@@ -567,6 +567,10 @@ TEST_F(MainWindow, ThePlayerStartsWithTheEngineOptionsAndItsPreferencesAreKept) 
 
 TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {
     const QString temp = "/tmp/";
+    // Names that are no URL are relative names, which mean the folder where they were typed:
+    // the table's are typed in "/", wherever the tests run from.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent("/"));
     struct Case {
         QString source;
         bool stream;
@@ -612,6 +616,11 @@ TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {
         EXPECT_EQ(isStreamSource(c.source, temp), c.stream) << c.source.toStdString();
         EXPECT_EQ(playerSourceFor(c.source), c.playerSource) << c.source.toStdString();
     }
+    // Typed in the temporary folder, the same relative names lie inside it.
+    ASSERT_TRUE(QDir::setCurrent(temp));
+    EXPECT_TRUE(isStreamSource("ftp://example.com/a.rm", temp));
+    EXPECT_TRUE(isStreamSource("a.rm", temp));
+    QDir::setCurrent(before);
     // A temporary folder elsewhere, given without its separator.
     EXPECT_TRUE(isStreamSource(QDir::homePath() + "/tmp/videos/a.rm", QDir::homePath() + "/tmp"));
     EXPECT_FALSE(isStreamSource("/tmp/a.rm", QDir::homePath() + "/tmp/"));
