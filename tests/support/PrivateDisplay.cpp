@@ -21,9 +21,11 @@ bool probeIsFramed() {
 } // namespace
 
 PrivateDisplay::PrivateDisplay(QSize screen) : previousDisplay(qgetenv("DISPLAY")) {
-    // The server picks a free display itself and names it on its standard output.
+    // The server picks a free display itself and names it on its standard output. It must not
+    // reset when its last client leaves: a reset closes the connection the window manager is
+    // just making, when a look at the screen (xprop) came and went before it.
     server.setStandardErrorFile(QProcess::nullDevice());
-    server.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+    server.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0",
                           QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
                           "tcp"});
     if (!server.waitForStarted(5000))
