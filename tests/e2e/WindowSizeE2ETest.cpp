@@ -4,10 +4,10 @@
 #include "XDriver.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,6 +26,14 @@ QRect screenRect() {
             .toInt();
     };
     return QRect(0, 0, number("Width"), number("Height"));
+}
+
+// Whether path holds a whole BMP file, as long as its header says: a capture's file is there
+// from its creation on, before its bytes are written.
+bool isWholeBitmap(const QString& path) {
+    const QByteArray bytes = readFile(path);
+    return bytes.size() >= 6 && bytes.startsWith("BM") &&
+           qFromLittleEndian<quint32>(bytes.constData() + 2) == quint32(bytes.size());
 }
 
 // Share of the pixels inside area that are not black.
@@ -289,7 +297,7 @@ TEST_F(WindowSizeE2E, CaptureWritesNumberedBitmapsOfThePictureAsShown) {
 
     for (const QString& name : QStringList{"PelCap001.bmp", "PelCap002.bmp"}) {
         x11::key(window, "F8");
-        EXPECT_TRUE(waitUntil([&] { return QFile::exists(folder + name); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return isWholeBitmap(folder + name); })) << name.toStdString();
         const QImage captured(folder + name, "BMP");
         ASSERT_EQ(captured.size(), QSize(176, 144)) << name.toStdString();
         EXPECT_GT(brightShare(captured, captured.rect()), 0.5) << name.toStdString();
@@ -318,7 +326,7 @@ TEST_F(WindowSizeE2E, CaptureIntoAMissingFolderShowsTheErrorBoxAndKeepsTheNumber
     }
     ASSERT_TRUE(QDir().mkpath(missing));
     x11::key(window, "F8");
-    EXPECT_TRUE(waitUntil([&] { return QFile::exists(missing + "PelCap001.bmp"); }));
+    EXPECT_TRUE(waitUntil([&] { return isWholeBitmap(missing + "PelCap001.bmp"); }));
     // Before any clip, the idle 320 x 100 area.
     EXPECT_EQ(QImage(missing + "PelCap001.bmp", "BMP").size(), QSize(320, 100));
 }
