@@ -253,7 +253,7 @@ bool MpvPlayer::startEngine() {
         mpv = nullptr;
         return false;
     }
-    surface = createVideoSurface(mpv);
+    surface = createVideoSurface(mpv, this);
     if (!surface->isReady()) {
         surface.reset();
         mpv_terminate_destroy(mpv);
@@ -975,7 +975,7 @@ void MpvPlayer::showPlayerPreferences(QWidget* owner) {
 void MpvPlayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (surface)
-        surface->paint(painter, rect(), event->rect());
+        surface->paint(painter, rect(), event->region());
     else
         painter.fillRect(event->rect(), Qt::black);
     if (frameAnnounced || !surface || !surface->hasPicture())

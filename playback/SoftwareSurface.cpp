@@ -2,18 +2,24 @@
 
 #include "app/Trace.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QSysInfo>
+#include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <mpv/render.h>
 #include <utility>
 
 namespace {
 
-// The renderer's vector code wants pointer and stride on 64-byte boundaries; anything less
-// makes it convert through a copy of the whole frame.
+// The renderer's vector code is fastest with pointer and stride on 64-byte boundaries.
 constexpr qsizetype renderAlignment = 64;
-constexpr qsizetype pixelsPerBlock = renderAlignment / 4;
+// Frames only taken in are drawn into a square of one aligned line of pixels.
+constexpr int takeInSide = renderAlignment / 4;
 
 QImage alignedFrame(const QSize& size) {
     const qsizetype stride =
@@ -28,26 +34,27 @@ QImage alignedFrame(const QSize& size) {
     return image;
 }
 
-// The renderer leaves the fourth byte of each pixel undefined; Format_RGB32 wants it 0xff.
-// One pass over the whole buffer in blocks of 16 pixels, which compiles to vector code.
-void makeOpaque(QImage& image) {
-    auto* pixel = reinterpret_cast<quint32*>(image.bits());
-    const qsizetype count = image.sizeInBytes() / 4;
-    const qsizetype blocks = count / pixelsPerBlock;
-    for (qsizetype b = 0; b < blocks; ++b, pixel += pixelsPerBlock)
-        for (qsizetype i = 0; i < pixelsPerBlock; ++i)
-            pixel[i] |= 0xff000000u;
-    for (qsizetype i = 0; i < count % pixelsPerBlock; ++i)
-        pixel[i] |= 0xff000000u;
+// Format_RGB32 and the 32-bit ARGB formats, byte by byte, with the alpha byte filled in
+// (opaque), or left zero where nothing reads it, which the renderer does faster.
+const char* pixelFormat(bool alphaRead) {
+    const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if (alphaRead)
+        return little ? "bgra" : "argb";
+    return little ? "bgr0" : "0rgb";
+}
+
+bool takesPixelsAsRendered(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
 
-std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv) {
-    return std::make_unique<SoftwareSurface>(mpv);
+std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv, QWidget* view) {
+    return std::make_unique<SoftwareSurface>(mpv, view);
 }
 
-SoftwareSurface::SoftwareSurface(mpv_handle* mpv) {
+SoftwareSurface::SoftwareSurface(mpv_handle* mpv, QWidget* view) : view(view) {
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, apiType},
@@ -75,9 +82,9 @@ void SoftwareSurface::onEngineUpdate(void* self) {
 }
 
 // The engine waits for each frame it offers to be rendered (up to a timeout), holding up
-// its other work meanwhile, so every frame is taken at once: a shown clip's is drawn, any
-// other only taken in at a few pixels. The first frame of a starting clip is drawn again,
-// at its size, once the window has laid the clip out.
+// its other work meanwhile, so every frame is taken soon: a shown clip's by the paint that
+// follows, any other only taken in at a few pixels. The first frame of a starting clip is
+// drawn again, at its size, once the window has laid the clip out.
 void SoftwareSurface::takeUpdate() {
     updateQueued = false;
     QPointer<SoftwareSurface> self(this);
@@ -85,12 +92,29 @@ void SoftwareSurface::takeUpdate() {
     if (!self || !context || !(mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME))
         return;
     if (clip == Clip::Shown) {
-        render();
+        showFrame();
         return;
     }
     takeInFrame();
     if (clip == Clip::Starting)
         frameWaiting = true;
+}
+
+void SoftwareSurface::showFrame() {
+    hasFrame = true;
+    frameCurrent = false;
+    if (paintsSoon())
+        renderPending = true;
+    else
+        renderFrameImage();
+    emit frameChanged();
+}
+
+// A view in sight in an exposed window is painted at the next turn of the event loop.
+bool SoftwareSurface::paintsSoon() const {
+    const QWidget* window = view->window();
+    return view->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
+           !view->visibleRegion().isEmpty();
 }
 
 void SoftwareSurface::setSize(const QSize& newSize) {
@@ -99,12 +123,13 @@ void SoftwareSurface::setSize(const QSize& newSize) {
     size = newSize;
     // The engine scales its last frame again; before the clip's first frame there is none.
     if (clip == Clip::Shown && hasFrame)
-        render();
+        showFrame();
 }
 
-bool SoftwareSurface::renderInto(uchar* pixels, QSize area, qsizetype stride) {
+bool SoftwareSurface::renderInto(uchar* pixels, QSize area, qsizetype stride, bool alphaRead) {
     int size[2] = {area.width(), area.height()};
-    char format[] = "bgr0"; // the byte order of Format_RGB32 on little-endian machines
+    char format[8];
+    qstrncpy(format, pixelFormat(alphaRead), sizeof format);
     size_t lineBytes = static_cast<size_t>(stride);
     int noWait = 0; // draw the frame now instead of waiting for its display time
     mpv_render_param params[] = {
@@ -119,46 +144,92 @@ bool SoftwareSurface::renderInto(uchar* pixels, QSize area, qsizetype stride) {
 }
 
 void SoftwareSurface::takeInFrame() {
-    alignas(renderAlignment) static quint32 pixels[pixelsPerBlock * pixelsPerBlock];
-    renderInto(reinterpret_cast<uchar*>(pixels), QSize(pixelsPerBlock, pixelsPerBlock),
-               renderAlignment);
+    alignas(renderAlignment) static quint32 pixels[takeInSide * takeInSide];
+    renderInto(reinterpret_cast<uchar*>(pixels), QSize(takeInSide, takeInSide), renderAlignment,
+               false);
 }
 
-void SoftwareSurface::render() {
+// Renders the engine's frame (a new one, or its last one again) into the image.
+void SoftwareSurface::renderFrameImage() {
+    renderPending = false;
     if (!context || size.isEmpty())
         return;
     if (frame.size() != size)
         frame = alignedFrame(size);
-    if (frame.isNull() || !renderInto(frame.bits(), frame.size(), frame.bytesPerLine()))
+    if (frame.isNull() || !renderInto(frame.bits(), frame.size(), frame.bytesPerLine(), true))
         return;
-    makeOpaque(frame);
-    if (!hasFrame)
-        trace(QStringLiteral("frame"));
-    hasFrame = true;
-    emit frameChanged();
+    frameCurrent = true;
 }
 
-void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRect& dirty) const {
-    const QRect part = dirty & target;
-    if (frame.isNull()) {
+// The window's backing store, when the paint goes there, holds the view one to one and the
+// view is wholly in sight: then nothing of another widget lies under target.
+QImage* SoftwareSurface::backingStoreUnder(QPainter& painter, const QRect& target,
+                                           QPoint& at) const {
+    QBackingStore* store = view->backingStore();
+    QPaintEngine* engine = painter.paintEngine();
+    if (!store || !engine || engine->paintDevice() != store->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const QTransform& toDevice = painter.deviceTransform();
+    if (!takesPixelsAsRendered(image->format()) || image->devicePixelRatio() != 1.0 ||
+        toDevice.type() > QTransform::TxTranslate || target != view->rect() ||
+        view->visibleRegion() != QRegion(target))
+        return nullptr;
+    at = toDevice.map(target.topLeft());
+    if (!image->rect().contains(QRect(at, target.size())))
+        return nullptr;
+    return image;
+}
+
+// An X window without an alpha channel takes no alpha from its backing store; elsewhere (a
+// compositor's surface, a window with alpha) it may count.
+bool SoftwareSurface::alphaReadOnScreen() const {
+    const QWindow* window = view->window()->windowHandle();
+    return QGuiApplication::platformName() != QLatin1String("xcb") || !window ||
+           window->format().hasAlpha();
+}
+
+void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRegion& dirty) {
+    const QRect part = dirty.boundingRect() & target;
+    if (!hasFrame || !context || target.size() != size) {
         painter.fillRect(part, Qt::black);
         return;
     }
-    if (frame.size() == target.size()) {
-        painter.drawImage(part.topLeft(), frame, part.translated(-target.topLeft()));
+    // Only a paint of the whole view may write all of it.
+    QPoint at;
+    QImage* store = dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
+    if (store) {
+        uchar* pixels = store->bits() + at.y() * store->bytesPerLine() + at.x() * 4;
+        if (renderInto(pixels, size, store->bytesPerLine(), alphaReadOnScreen())) {
+            renderPending = false;
+            // The picture lives in the backing store now.
+            frame = QImage();
+            frameCurrent = false;
+            markFirstDraw();
+            return;
+        }
+    }
+    if (renderPending || !frameCurrent)
+        renderFrameImage();
+    if (!frameCurrent) {
+        painter.fillRect(part, Qt::black);
         return;
     }
-    // Between a resize and the next frame: keep the picture's shape inside the new area.
-    QRect place(QPoint(), frame.size().scaled(target.size(), Qt::KeepAspectRatio));
-    place.moveCenter(target.center());
-    for (const QRect& uncovered : QRegion(part).subtracted(place))
-        painter.fillRect(uncovered, Qt::black);
-    painter.drawImage(place, frame);
+    painter.drawImage(part.topLeft(), frame, part.translated(-target.topLeft()));
+    markFirstDraw();
+}
+
+void SoftwareSurface::markFirstDraw() {
+    if (std::exchange(drawnOnce, true))
+        return;
+    trace(QStringLiteral("frame"));
 }
 
 void SoftwareSurface::startClip() {
     clip = Clip::Starting;
     frameWaiting = false;
+    drawnOnce = false;
 }
 
 void SoftwareSurface::showClip() {
@@ -166,16 +237,18 @@ void SoftwareSurface::showClip() {
         return;
     clip = Clip::Shown;
     if (std::exchange(frameWaiting, false))
-        render();
+        showFrame();
 }
 
 void SoftwareSurface::blank() {
     clip = Clip::None;
     frameWaiting = false;
+    renderPending = false;
     if (!hasFrame)
         return;
     hasFrame = false;
-    // Black until the next clip's first frame, which makes a new image.
+    // Black until the next clip's first frame.
     frame = QImage();
+    frameCurrent = false;
     emit frameChanged();
 }

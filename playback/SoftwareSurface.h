@@ -5,19 +5,24 @@
 #include <QImage>
 #include <atomic>
 
+class QWidget;
 struct mpv_render_context;
 
-// Frames rendered by the engine's software renderer into an image of the widget's size.
+// Frames drawn by the engine's software renderer. A frame is rendered while the view paints,
+// straight into the window's backing store where the view is wholly in sight, so it costs
+// one render and the window's one blit to the screen. Where that cannot be (a grab, a view
+// partly covered or not shown) it is rendered into an image of the view's size that the
+// paint draws.
 class SoftwareSurface : public VideoSurface {
     Q_OBJECT
 public:
-    explicit SoftwareSurface(mpv_handle* mpv);
+    SoftwareSurface(mpv_handle* mpv, QWidget* view);
     ~SoftwareSurface() override;
 
     bool isReady() const override { return context != nullptr; }
     bool hasPicture() const override { return hasFrame; }
     void setSize(const QSize& size) override;
-    void paint(QPainter& painter, const QRect& target, const QRect& dirty) const override;
+    void paint(QPainter& painter, const QRect& target, const QRegion& dirty) override;
     void startClip() override;
     void showClip() override;
     void blank() override;
@@ -25,20 +30,33 @@ public:
 private:
     static void onEngineUpdate(void* self);
     void takeUpdate();
-    bool renderInto(uchar* pixels, QSize area, qsizetype stride);
+    bool renderInto(uchar* pixels, QSize area, qsizetype stride, bool alphaRead);
+    bool alphaReadOnScreen() const;
     // Takes the engine's frame without drawing it anywhere to be seen.
     void takeInFrame();
-    void render();
+    // A frame to show: drawn by the next paint when one comes soon, else into the image now.
+    void showFrame();
+    bool paintsSoon() const;
+    // The backing store's pixels under target when the paint may render into them.
+    QImage* backingStoreUnder(QPainter& painter, const QRect& target, QPoint& at) const;
+    void renderFrameImage();
+    void markFirstDraw();
 
     mpv_render_context* context = nullptr;
-    // The picture's size on screen; the image takes it at the next render.
+    QWidget* view;
+    // The picture's size on screen.
     QSize size;
+    // Only where the paint cannot render into the backing store; it then holds the picture.
     QImage frame;
+    bool frameCurrent = false;
+    // The engine has a frame the next paint renders.
+    bool renderPending = false;
     enum class Clip { None, Starting, Shown };
     Clip clip = Clip::None;
     // The engine offered a frame while the clip was starting.
     bool frameWaiting = false;
-    // The image holds a frame of this clip (else nothing is drawn but black).
+    // The engine holds a frame of this clip that paint draws (else it draws black).
     bool hasFrame = false;
+    bool drawnOnce = false;
     std::atomic<bool> updateQueued{false};
 };

@@ -6,6 +6,8 @@
 #include <memory>
 
 class QPainter;
+class QRegion;
+class QWidget;
 struct mpv_handle;
 
 // Where the engine's picture goes. The player paints whatever the surface holds, so the
@@ -21,9 +23,8 @@ public:
     virtual bool hasPicture() const = 0;
     // The picture's size on screen; the engine scales and letterboxes into it.
     virtual void setSize(const QSize& size) = 0;
-    // Paints the part dirty of the picture placed in target; what the picture leaves
-    // uncovered is black.
-    virtual void paint(QPainter& painter, const QRect& target, const QRect& dirty) const = 0;
+    // Paints the part dirty of the picture placed in target (black without one).
+    virtual void paint(QPainter& painter, const QRect& target, const QRegion& dirty) = 0;
     // A clip starts: its frames wait until showClip, so that the first one is drawn once, at
     // the size the window gives the clip.
     virtual void startClip() = 0;
@@ -39,5 +40,5 @@ signals:
     void frameChanged();
 };
 
-// The surface for this machine: the software renderer.
-std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv);
+// The surface for this machine: the software renderer, drawing for view.
+std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv, QWidget* view);
