@@ -14,9 +14,9 @@
 #include "playback/FolderPlayback.h"
 #include "playback/KeyHook.h"
 #include "playback/MediaOpening.h"
-#include "playback/OpenMedia.h"
 #include "playback/PlayerControl.h"
 #include "playback/PositionSlider.h"
+#include "playback/SourceText.h"
 #include "playback/StatusBar.h"
 #include "playback/Winding.h"
 #include "view/Capture.h"
@@ -93,7 +93,7 @@ void TForm1::startPlayerFirst() {
         if (!services.argument.isEmpty()) {
             awaitingFirstPicture = true;
             trace(QStringLiteral("open ") + services.argument);
-            RealAudio1->setSource(playerSourceFor(services.argument));
+            RealAudio1->setSource(mediaSourceFor(services.argument));
         }
         step = EarlyStep::None;
     } catch (...) {

@@ -38,17 +38,18 @@ QString FolderPlayback::currentClip() const {
 
 void FolderPlayback::OpenSource(const QString& source) {
     trace(QStringLiteral("open ") + source);
-    markStream(source);
-    host.player().setSource(playerSourceFor(source));
+    const MediaSource media = mediaSourceFor(source);
+    markStream(media);
+    host.player().setSource(media);
     ListSwitch = false;
 }
 
 void FolderPlayback::takeOpenedSource(const QString& source) {
-    markStream(source);
+    markStream(mediaSourceFor(source));
     ListSwitch = false;
 }
 
-void FolderPlayback::markStream(const QString& source) {
+void FolderPlayback::markStream(const MediaSource& source) {
     IsStream = isStreamSource(source, TempDir);
     // What waited for the old clip's folder list must not follow the new source.
     scan.dropWaiting();
@@ -127,7 +128,7 @@ void FolderPlayback::switchToListItem(int item, bool setCurFile) {
     ListSwitch = true;
     if (setCurFile)
         CurFile = FileList.at(item);
-    host.player().setSource(localSourceText(CurDir + FileList.at(item)));
+    host.player().setSource(MediaSource::localFile(CurDir + FileList.at(item)));
     SelectListItem(item);
 }
 

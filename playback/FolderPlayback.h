@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+struct MediaSource;
 struct Settings;
 class FolderListBox;
 class MessageBoxes;
@@ -107,7 +108,7 @@ signals:
     void repeatChanged();
 
 private:
-    void markStream(const QString& source);
+    void markStream(const MediaSource& source);
     // Starts listing CurDir in the background; FillFolderList runs when the names come.
     void ScanFolder();
     void FillFolderList();

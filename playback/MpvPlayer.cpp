@@ -754,7 +754,7 @@ bool MpvPlayer::hasQueuedLoads() const {
     return false;
 }
 
-void MpvPlayer::setSource(const QString& source) {
+void MpvPlayer::setSource(const MediaSource& source) {
     currentSource = source;
     if (source.isEmpty())
         stop();
@@ -766,12 +766,12 @@ void MpvPlayer::loadSource() {
     if (!mpv)
         return;
     ramFetch.cancel();
-    const QString location = engineLocation(currentSource);
+    const QString location = currentSource.text;
     if (!isRamFile(location)) {
         loadEntries({RamEntry{location, {}, {}}}, SourceOrigin::User);
         return;
     }
-    if (urlScheme(location)) {
+    if (currentSource.isUrl()) {
         // The old clip stops while the list is fetched; its entries load when it is in.
         stop();
         fetchingLocation = location;

@@ -35,8 +35,8 @@ public:
     explicit MpvPlayer(QWidget* parent = nullptr, const EngineOptions& options = {});
     ~MpvPlayer() override;
 
-    void setSource(const QString& source) override;
-    QString source() const override { return currentSource; }
+    void setSource(const MediaSource& source) override;
+    MediaSource source() const override { return currentSource; }
 
     void play() override;
     void pause() override;
@@ -140,7 +140,7 @@ private:
     // The on_load hook is in: every open the engine makes waits for the gate.
     bool gateHooked = false;
 
-    QString currentSource;
+    MediaSource currentSource;
     RamFetch ramFetch;
     QString fetchingLocation;
 

@@ -41,17 +41,15 @@ QString openDialogFolder(const Settings& settings, const QString& curDir, const 
     return exeDir;
 }
 
-bool isStreamSource(const QString& source, const QString& tempDir) {
-    if (isStreamUrl(source))
+bool isStreamSource(const MediaSource& source, const QString& tempDir) {
+    if (source.isUrl() && isStreamUrl(source.text))
         return true;
-    const QString path = QDir::current().absoluteFilePath(engineLocation(source));
+    // Any other text names a file: a file URL the path it names, decoded as the engine reads
+    // it; a URL of another scheme, which the engine's gate refuses, is taken as a name.
+    const QString file =
+        source.isUrl() ? fileUrlPath(source.text).value_or(source.text) : source.text;
+    const QString path = QDir::current().absoluteFilePath(file);
     return liesInBrowserCache(path) || (!tempDir.isEmpty() && liesInside(path, tempDir));
-}
-
-QString playerSourceFor(const QString& source) {
-    if (isStreamUrl(source))
-        return source;
-    return localSourceText(source);
 }
 
 QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder) {

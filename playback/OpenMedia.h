@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct MediaSource;
 struct Settings;
 class QFileDialog;
 class QWidget;
@@ -11,13 +12,11 @@ class QWidget;
 QString openDialogFolder(const Settings& settings, const QString& curDir, const QString& exeDir);
 
 // Whether a source counts as a stream: a URL of a streaming scheme (streamingSchemes), or a
-// file inside the temporary folder tempDir or inside a "Temporary Internet Files" folder.
-// Folders are compared as paths, whole components from the start, with the file system's
-// letter case.
-bool isStreamSource(const QString& source, const QString& tempDir);
-
-// The text the player control's Source receives for a source.
-QString playerSourceFor(const QString& source);
+// file inside the temporary folder tempDir or inside a "Temporary Internet Files" folder:
+// a path, a file URL's path, or the text of another URL taken as a name. Folders are
+// compared as paths, whole components from the start, with the file system's letter case;
+// a relative name means the current folder.
+bool isStreamSource(const MediaSource& source, const QString& tempDir);
 
 // The standard single-file open dialog with its two filters, starting in folder.
 QFileDialog* makeOpenDialog(QWidget* owner, const QString& folder);

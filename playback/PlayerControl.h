@@ -2,6 +2,7 @@
 
 #include "playback/ClipTags.h"
 #include "playback/EngineOptions.h"
+#include "playback/MediaSource.h"
 #include "playback/PlayState.h"
 
 #include <QPointer>
@@ -29,9 +30,9 @@ public:
 
     explicit PlayerControl(QWidget* parent = nullptr);
 
-    // "file://" + path or an http URL; setting it opens and plays, an empty one stops.
-    virtual void setSource(const QString& source) = 0;
-    virtual QString source() const = 0;
+    // Setting a source opens and plays it; an empty one stops.
+    virtual void setSource(const MediaSource& source) = 0;
+    virtual MediaSource source() const = 0;
 
     virtual void play() = 0;
     virtual void pause() = 0;

@@ -18,16 +18,6 @@ const QStringList& streamingSchemes() {
     return schemes;
 }
 
-QString localSourceText(const QString& path) {
-    return kFileScheme + path;
-}
-
-QString engineLocation(const QString& source) {
-    if (source.startsWith(kFileScheme, Qt::CaseInsensitive))
-        return source.mid(kFileScheme.size());
-    return source;
-}
-
 std::optional<QString> urlScheme(const QString& text) {
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
     const QRegularExpressionMatch match = scheme.match(text);
@@ -39,6 +29,10 @@ std::optional<QString> urlScheme(const QString& text) {
 bool isStreamUrl(const QString& text) {
     const std::optional<QString> scheme = urlScheme(text);
     return scheme && streamingSchemes().contains(*scheme);
+}
+
+MediaSource mediaSourceFor(const QString& text) {
+    return urlScheme(text) ? MediaSource::url(text) : MediaSource::localFile(text);
 }
 
 std::optional<QString> fileUrlPath(const QString& text) {

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "playback/MediaSource.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// The player control's Source text for a local path: "file://" followed by the path as
-// given, nothing escaped. Every place that hands a local file to the player builds it here.
-QString localSourceText(const QString& path);
-
-// What a Source text names: one "file://" prefix stripped (no percent-decoding, so a path
-// comes back byte for byte); any other text, an http URL included, unchanged.
-QString engineLocation(const QString& source);
 
 // The scheme of a URL in lower case ("http" for "HTTP://host/"), or nothing for a text
 // that is no URL. Like the engine, only "scheme://" makes a URL: "C:\a.rm" is a path.
@@ -28,6 +22,10 @@ const QStringList& streamingSchemes();
 // Whether text is a URL of one of the streaming schemes, whatever its letter case: such a
 // source plays as a stream.
 bool isStreamUrl(const QString& text);
+
+// The source a text the user gave names: a URL when it begins with a scheme (urlScheme),
+// of whatever kind, else the path of a local file. Both are kept as typed.
+MediaSource mediaSourceFor(const QString& text);
 
 // What the engine may be given for a location, or why it may not.
 struct EngineSource {

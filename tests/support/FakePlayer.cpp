@@ -2,7 +2,7 @@
 
 #include "app/PelmorError.h"
 
-void FakePlayer::setSource(const QString& source) {
+void FakePlayer::setSource(const MediaSource& source) {
     if (!refusal.isEmpty())
         throw PelmorError(refusal);
     currentSource = source;

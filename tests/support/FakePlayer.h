@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 // A player control that plays nothing: it records what the window asked of it and lets
 // a test raise the control's events with whatever values it needs.
@@ -12,8 +13,8 @@ class FakePlayer : public PlayerControl {
 public:
     explicit FakePlayer(QWidget* parent = nullptr) : PlayerControl(parent) {}
 
-    void setSource(const QString& source) override;
-    QString source() const override { return currentSource; }
+    void setSource(const MediaSource& source) override;
+    MediaSource source() const override { return currentSource; }
     void play() override;
     void pause() override;
     void stop() override;
@@ -43,10 +44,10 @@ public:
     // The play, pause and stop calls alone, in order.
     QStringList transportCalls() const;
 
-    QString currentSource;
-    QStringList sources; // every Source set, in order
-    QString refusal;     // when set, setSource fails with this text
-    QStringList calls;   // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
+    MediaSource currentSource;
+    QList<MediaSource> sources; // every source set, in order
+    QString refusal;            // when set, setSource fails with this text
+    QStringList calls;          // play, pause, stop, seek:N, enterFullScreen, leaveFullScreen, ...
     int state = PlayState::Stopped;
     int position = 0;
     int length = 0;
@@ -62,3 +63,11 @@ public:
     // Runs after each Source is set, as the engine's answers to it would.
     std::function<void(FakePlayer&)> onSetSource;
 };
+
+// How a failing test names a source.
+inline void PrintTo(const MediaSource& source, std::ostream* out) {
+    *out << (source.isEmpty() ? "none"
+             : source.isUrl() ? "url "
+                              : "file ")
+         << source.text.toStdString();
+}

@@ -122,21 +122,33 @@ TEST(RamFile, RamDetection) {
         EXPECT_EQ(isRamFile(c.location), c.ram) << c.location.toStdString();
 }
 
-TEST(SourceText, SourceTextAndBack) {
-    EXPECT_EQ(localSourceText("/home/u/a%20b.rm"), "file:///home/u/a%20b.rm");
+TEST(SourceText, ATypedTextReachesTheGateAsAPathOrAUrl) {
     struct Case {
-        QString source;
-        QString location;
+        QString typed;
+        MediaSource source;
+        QString engine;
     };
     const std::vector<Case> cases = {
-        {"file:///home/u/a.rm", "/home/u/a.rm"},
-        {"file:///home/u/a%20b.rm", "/home/u/a%20b.rm"}, // a path as given, not decoded
-        {"FILE:///home/u/list.RAM", "/home/u/list.RAM"},
-        {"http://example.com/a.rm", "http://example.com/a.rm"},
-        {"file://file:///a%20b.rm", "file:///a%20b.rm"},
+        // A path as given, not decoded.
+        {"/home/u/a%20b.rm", MediaSource::localFile("/home/u/a%20b.rm"), "/home/u/a%20b.rm"},
+        {"/home/u/see http://x/a.rm", MediaSource::localFile("/home/u/see http://x/a.rm"),
+         "/home/u/see http://x/a.rm"},
+        {"https:/example.com/a.rm", MediaSource::localFile("https:/example.com/a.rm"),
+         "https:/example.com/a.rm"},
+        // A file URL names its path, decoded.
+        {"file:///home/u/a%20b.rm", MediaSource::url("file:///home/u/a%20b.rm"), "/home/u/a b.rm"},
+        {"FILE:///home/u/list.RAM", MediaSource::url("FILE:///home/u/list.RAM"),
+         "/home/u/list.RAM"},
+        {"HTTP://Example.com/a.rm", MediaSource::url("HTTP://Example.com/a.rm"),
+         "http://Example.com/a.rm"},
+        // A URL of another scheme stays a URL, which the gate refuses.
+        {"ftp://example.com/a.rm", MediaSource::url("ftp://example.com/a.rm"), ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(engineLocation(c.source), c.location) << c.source.toStdString();
+    for (const Case& c : cases) {
+        const MediaSource source = mediaSourceFor(c.typed);
+        EXPECT_TRUE(source == c.source) << c.typed.toStdString();
+        EXPECT_EQ(engineSourceFor(source.text).text, c.engine) << c.typed.toStdString();
+    }
 }
 
 TEST(SourceText, OnlyFilesAndStreamingUrlsReachTheEngine) {

@@ -108,7 +108,7 @@ TEST(ConsoleWidgetsRealEngine, FollowAPlayingClip) {
     int positionReports = 0;
     QObject::connect(&player, &PlayerControl::positionChanged, [&](int) { ++positionReports; });
 
-    player.setSource("file://" + fixture("long.rm"));
+    player.setSource(MediaSource::localFile(fixture("long.rm")));
     ASSERT_TRUE(waitUntil([&] { return slider.isEnabled(); }));
     EXPECT_NEAR(slider.maximum(), 20'000, 100);
     positionReports = 0;

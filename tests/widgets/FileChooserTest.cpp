@@ -165,7 +165,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         EXPECT_FALSE(chooser.isVisible());
         EXPECT_TRUE(form->DialogOpen) << "until the chooser is released";
     });
-    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "b.rm"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile(folder + "b.rm")});
     EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::Off);
     EXPECT_FALSE(form->MenuRep2->isChecked());
 
@@ -175,7 +175,7 @@ TEST_F(FileChooserTest, ChoosingAFileAsksWhileRepeatIsOnAndOpensItThroughTheMain
         doubleClick(chooser, 5);
         EXPECT_FALSE(chooser.isVisible());
     });
-    EXPECT_EQ(player->sources.value(1), "file://" + folder + "Clip.RM");
+    EXPECT_EQ(player->sources.value(1), MediaSource::localFile(folder + "Clip.RM"));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(FileChooserTest, TheKeyHookLeavesTheChoosersKeysAlone) {
     });
     // Closed again, the hook acts: Down plays the next entry of the folder list.
     press(form->windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "Clip.RM"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile(folder + "Clip.RM")});
 }
 
 TEST_F(FileChooserTest, StartsInTheFirstFolderOfTheRules) {
@@ -267,8 +267,8 @@ TEST_F(FileChooserTest, OpensFilesInFoldersWhoseNamesAreNotUtf8) {
     chooser.ListBox1->setCurrentRow(1);
     chooser.OpenSelected();
     ASSERT_EQ(player->sources.size(), 1);
-    const QString opened = player->sources[0].mid(QString("file://").size());
-    EXPECT_EQ(encodeFileName(opened), inside + "/s.rm");
+    ASSERT_FALSE(player->sources[0].isUrl());
+    EXPECT_EQ(encodeFileName(player->sources[0].text), inside + "/s.rm");
     ::unlink((inside + "/s.rm").constData());
     ::rmdir(inside.constData());
 }

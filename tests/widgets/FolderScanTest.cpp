@@ -182,9 +182,9 @@ TEST_F(FolderScanWindow, CommandsWhileTheFolderIsReadTakeEffectWithTheList) {
         c.during(*form);
         ASSERT_TRUE(waitUntil([&] { return !form->folderPlayback().isListing(); })) << c.what;
         spin(20);
-        QStringList expected;
+        QList<MediaSource> expected;
         for (const QString& name : c.sources)
-            expected << "file://" + folder + name;
+            expected << MediaSource::localFile(folder + name);
         EXPECT_EQ(player->sources, expected) << c.what;
         EXPECT_EQ(form->folderPlayback().listIndex(), c.listIndex) << c.what;
         EXPECT_EQ(form->ListBox1->currentEntry(), c.listIndex) << c.what;
@@ -203,7 +203,7 @@ TEST_F(FolderScanWindow, AClickWhileTheFolderIsReadAgainPlaysTheEntryClicked) {
     player->sources.clear();
     form->ListBox1Click(1);
     ASSERT_TRUE(waitUntil([&] { return !form->folderPlayback().isListing(); }));
-    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a2.rm"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile(folder + "a2.rm")});
     EXPECT_EQ(form->folderPlayback().listIndex(), 1);
     EXPECT_EQ(form->ListBox1->currentEntry(), 1);
 }

@@ -61,12 +61,12 @@ TEST_F(KeyHookTest, UpAndDownSwitchOncePerPressAndNeverReachTheList) {
     press(Qt::Key_Down, true);
     release(Qt::Key_Down, true); // X's release before each repeat is not the real one
     press(Qt::Key_Down, true);
-    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a2.rm"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile(folder + "a2.rm")});
     release(Qt::Key_Down);
     press(Qt::Key_Down);
     EXPECT_EQ(player->sources.size(), 2);
     press(Qt::Key_Up);
-    EXPECT_EQ(player->sources.last(), "file://" + folder + "a2.rm");
+    EXPECT_EQ(player->sources.last(), MediaSource::localFile(folder + "a2.rm"));
     EXPECT_EQ(form->folderPlayback().listIndex(), 1);
 }
 

@@ -93,7 +93,7 @@ TEST_F(MainWindow, RestoresPositionListAndOfferedItemsFromTheSettings) {
 
 TEST_F(MainWindow, OpensTheArgumentWithoutAQuestionEvenWithRepeatAllAtStart) {
     start("/media/clips/a.rm", "[Option]\nLoop=1\n");
-    ASSERT_EQ(player->sources, QStringList{"file:///media/clips/a.rm"});
+    ASSERT_EQ(player->sources, QList{MediaSource::localFile("/media/clips/a.rm")});
     EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_TRUE(form->MenuRep2->isChecked());
     EXPECT_TRUE(form->ToolButton8->isChecked());
@@ -446,7 +446,7 @@ TEST_F(MainWindow, TheEngineOpensTheArgumentBeforeTheWindowIsBuiltAndItsEventsWa
     };
     start("/media/clips/a.rm");
     EXPECT_FALSE(panelsBuiltAtOpen);
-    EXPECT_EQ(player->sources, QStringList{"file:///media/clips/a.rm"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile("/media/clips/a.rm")});
     // Handled with the window's widgets, in the order they came.
     EXPECT_EQ(form->folderPlayback().curFile(), "b.rm");
     EXPECT_EQ(form->viewSizing().askedPictureSize(), QSize(352, 288));
@@ -565,65 +565,71 @@ TEST_F(MainWindow, ThePlayerStartsWithTheEngineOptionsAndItsPreferencesAreKept) 
 
 // --- Opening media ---
 
-TEST(OpenSourceRules, MarkStreamsAndBuildThePlayerSource) {
+TEST(OpenSourceRules, MarkStreamsAndTypeThePlayerSource) {
     const QString temp = "/tmp/";
     // Names that are no URL are relative names, which mean the folder where they were typed:
     // the table's are typed in "/", wherever the tests run from.
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent("/"));
+    constexpr MediaSource::Kind Path = MediaSource::Kind::LocalFile;
+    constexpr MediaSource::Kind Url = MediaSource::Kind::Url;
     struct Case {
         QString source;
         bool stream;
-        QString playerSource;
+        MediaSource::Kind kind;
     };
     const Case cases[] = {
-        {"/home/u/Music/a.rm", false, "file:///home/u/Music/a.rm"},
-        {"HTTP://Example.COM/Live.rm", true, "HTTP://Example.COM/Live.rm"},
-        {"http://x/tmp/a.rm", true, "http://x/tmp/a.rm"},
-        {"/home/u/see http://x/a.rm", false, "file:///home/u/see http://x/a.rm"},
-        {"ftp://example.com/a.rm", false, "file://ftp://example.com/a.rm"},
-        {"pnm://example.com/a.rm", false, "file://pnm://example.com/a.rm"},
+        {"/home/u/Music/a.rm", false, Path},
+        {"HTTP://Example.COM/Live.rm", true, Url},
+        {"http://x/tmp/a.rm", true, Url},
+        {"/home/u/see http://x/a.rm", false, Path},
+        // A URL of another scheme is a URL too, which the engine's gate refuses.
+        {"ftp://example.com/a.rm", false, Url},
+        {"pnm://example.com/a.rm", false, Url},
         // Every scheme that plays as a stream is a stream, in any letter case.
-        {"https://example.com/a.rm", true, "https://example.com/a.rm"},
-        {"rtsp://example.com:554/a.rm", true, "rtsp://example.com:554/a.rm"},
-        {"Rtsp://example.com/a.rm", true, "Rtsp://example.com/a.rm"},
-        {"mms://example.com/a.asf", true, "mms://example.com/a.asf"},
-        {"mmsh://example.com/a.asf", true, "mmsh://example.com/a.asf"},
-        {"MMST://example.com/a.asf", true, "MMST://example.com/a.asf"},
-        {"https:/example.com/a.rm", false, "file://https:/example.com/a.rm"},
-        {"/home/u/Temporary Internet Files/a.rm", true,
-         "file:///home/u/Temporary Internet Files/a.rm"},
-        {"/home/u/Temporary Internet Files/Content.IE5/X1/a.rm", true,
-         "file:///home/u/Temporary Internet Files/Content.IE5/X1/a.rm"},
-        {"/home/u/temporary internet files/a.rm", false,
-         "file:///home/u/temporary internet files/a.rm"},
-        {"/home/u/Old Temporary Internet Files/a.rm", false,
-         "file:///home/u/Old Temporary Internet Files/a.rm"},
+        {"https://example.com/a.rm", true, Url},
+        {"rtsp://example.com:554/a.rm", true, Url},
+        {"Rtsp://example.com/a.rm", true, Url},
+        {"mms://example.com/a.asf", true, Url},
+        {"mmsh://example.com/a.asf", true, Url},
+        {"MMST://example.com/a.asf", true, Url},
+        {"https:/example.com/a.rm", false, Path},
+        {"/home/u/Temporary Internet Files/a.rm", true, Path},
+        {"/home/u/Temporary Internet Files/Content.IE5/X1/a.rm", true, Path},
+        {"/home/u/temporary internet files/a.rm", false, Path},
+        {"/home/u/Old Temporary Internet Files/a.rm", false, Path},
         // The temporary folder, by whole components from the start.
-        {"/tmp/Clip.rm", true, "file:///tmp/Clip.rm"},
-        {"/tmp/videos/a.rm", true, "file:///tmp/videos/a.rm"},
-        {"//tmp/./a.rm", true, "file:////tmp/./a.rm"},
-        {"/home/u/../../tmp/a.rm", true, "file:///home/u/../../tmp/a.rm"},
-        {"/home/u/tmp/videos/a.rm", false, "file:///home/u/tmp/videos/a.rm"},
-        {"/var/tmp/a.rm", false, "file:///var/tmp/a.rm"},
-        {"/mnt/data/TMP/a.rm", false, "file:///mnt/data/TMP/a.rm"},
-        {"/TMP/Clip.rm", false, "file:///TMP/Clip.rm"},
-        {"/tmpfoo/a.rm", false, "file:///tmpfoo/a.rm"},
-        {"/tmp", false, "file:///tmp"},
-        {"/home/u/My Music/#1 100%.rm", false, "file:///home/u/My Music/#1 100%.rm"},
+        {"/tmp/Clip.rm", true, Path},
+        {"/tmp/videos/a.rm", true, Path},
+        {"//tmp/./a.rm", true, Path},
+        {"/home/u/../../tmp/a.rm", true, Path},
+        {"/home/u/tmp/videos/a.rm", false, Path},
+        {"/var/tmp/a.rm", false, Path},
+        {"/mnt/data/TMP/a.rm", false, Path},
+        {"/TMP/Clip.rm", false, Path},
+        {"/tmpfoo/a.rm", false, Path},
+        {"/tmp", false, Path},
+        {"/home/u/My Music/#1 100%.rm", false, Path},
+        // A file URL names its file, decoded as the engine reads it.
+        {"file:///tmp/a.rm", true, Url},
+        {"FILE:///tmp/a%20b.rm", true, Url},
+        {"file://localhost/tmp/a.rm", true, Url},
+        {"file:///home/u/a.rm", false, Url},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(isStreamSource(c.source, temp), c.stream) << c.source.toStdString();
-        EXPECT_EQ(playerSourceFor(c.source), c.playerSource) << c.source.toStdString();
+        const MediaSource source = mediaSourceFor(c.source);
+        EXPECT_EQ(isStreamSource(source, temp), c.stream) << c.source.toStdString();
+        EXPECT_EQ(source, (MediaSource{c.kind, c.source})) << c.source.toStdString();
     }
     // Typed in the temporary folder, the same relative names lie inside it.
     ASSERT_TRUE(QDir::setCurrent(temp));
-    EXPECT_TRUE(isStreamSource("ftp://example.com/a.rm", temp));
-    EXPECT_TRUE(isStreamSource("a.rm", temp));
+    EXPECT_TRUE(isStreamSource(mediaSourceFor("ftp://example.com/a.rm"), temp));
+    EXPECT_TRUE(isStreamSource(mediaSourceFor("a.rm"), temp));
     QDir::setCurrent(before);
     // A temporary folder elsewhere, given without its separator.
-    EXPECT_TRUE(isStreamSource(QDir::homePath() + "/tmp/videos/a.rm", QDir::homePath() + "/tmp"));
-    EXPECT_FALSE(isStreamSource("/tmp/a.rm", QDir::homePath() + "/tmp/"));
+    EXPECT_TRUE(isStreamSource(MediaSource::localFile(QDir::homePath() + "/tmp/videos/a.rm"),
+                               QDir::homePath() + "/tmp"));
+    EXPECT_FALSE(isStreamSource(MediaSource::localFile("/tmp/a.rm"), QDir::homePath() + "/tmp/"));
 }
 
 TEST_F(MainWindow, OpenSourceClearsListSwitchAndSetsTheSource) {
@@ -635,10 +641,10 @@ TEST_F(MainWindow, OpenSourceClearsListSwitchAndSetsTheSource) {
     form->OpenSource("http://example.com/live.rm");
     EXPECT_TRUE(form->folderPlayback().isStream());
     EXPECT_FALSE(form->folderPlayback().listSwitch());
-    EXPECT_EQ(player->currentSource, "http://example.com/live.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::url("http://example.com/live.rm"));
     form->OpenSource("/srv/a.rm");
     EXPECT_FALSE(form->folderPlayback().isStream());
-    EXPECT_EQ(player->currentSource, "file:///srv/a.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/a.rm"));
 }
 
 TEST_F(MainWindow, ConfirmRepeatChangeAsksOnlyWhileRepeatingWithoutLoopEx) {
@@ -676,25 +682,25 @@ TEST_F(MainWindow, LoopExAcceptsANewFileAndKeepsRepeating) {
 TEST_F(MainWindow, HandedOverTextAndDropsGoThroughTheQuestion) {
     start();
     form->WMCopyData(QByteArray("/srv/ビデオ/a.rm"));
-    EXPECT_EQ(player->currentSource, "file:///srv/ビデオ/a.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/ビデオ/a.rm"));
 
     form->WMCopyData(QByteArray()); // a second start without a file opens nothing
-    EXPECT_EQ(player->currentSource, "file:///srv/ビデオ/a.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/ビデオ/a.rm"));
 
     form->WMDropFiles({"/srv/one.rm", "/srv/two.rm", "/srv/three.rm"});
-    EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/one.rm"));
 
     form->MenuRep2Click();
     boxes.answer = false;
     form->WMDropFiles({"/srv/four.rm"});
-    EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/one.rm"));
     EXPECT_EQ(boxes.shown.size(), 1);
 
     // Nor does it ask about the repeat it leaves alone.
     form->WMCopyData(QByteArray());
     EXPECT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
-    EXPECT_EQ(player->currentSource, "file:///srv/one.rm");
+    EXPECT_EQ(player->currentSource, MediaSource::localFile("/srv/one.rm"));
 }
 
 // The window may be closed while the repeat question is open: the answer then opens nothing.

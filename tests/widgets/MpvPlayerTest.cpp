@@ -66,7 +66,7 @@ protected:
         return options;
     }
 
-    void open(const QString& name) { player.setSource("file://" + fixture(name)); }
+    void open(const QString& name) { player.setSource(MediaSource::localFile(fixture(name))); }
     bool waitState(int state, int ms = 8000) {
         return waitUntil([&] { return player.getPlayState() == state; }, ms);
     }
@@ -176,7 +176,7 @@ TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
     for (const auto& [path, detail] : cases) {
         SCOPED_TRACE(path.toStdString());
         events.errors.clear();
-        player.setSource("file://" + path);
+        player.setSource(MediaSource::localFile(path));
         ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
         EXPECT_EQ(events.errors[0].first, PlayerControl::General);
         EXPECT_EQ(player.getLastErrorSeverity(), PlayerControl::General);
@@ -204,7 +204,7 @@ TEST(MpvPlayerAudio, WithoutAUsableAudioDeviceClipsPlaySilentlyToTheirEnd) {
 
     for (const char* clip : {"folder/a1.rm", "audio.ra"}) {
         const int closed = events.closed;
-        player.setSource("file://" + fixture(clip));
+        player.setSource(MediaSource::localFile(fixture(clip)));
         ASSERT_TRUE(waitUntil([&] { return events.closed == closed + 1; })) << clip;
         EXPECT_TRUE(events.errors.isEmpty()) << events.errors.value(0).second.toStdString();
     }
@@ -237,7 +237,7 @@ TEST_F(MpvPlayerTest, RamFileSkipsCommentsAndStopsAtStopLine) {
               "# a missing clip, then one beside the list\n\nmissing.rm\nsub/a1.rm\n"
               "--stop--\nfile://" +
                   fixture("qcif.rm").toUtf8() + "\n");
-    player.setSource("file://" + dir.path() + "/list.RAM");
+    player.setSource(MediaSource::localFile(dir.path() + "/list.RAM"));
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, dir.path() + "/sub/a1.rm");
     ASSERT_EQ(events.errors.size(), 1);
@@ -262,7 +262,7 @@ TEST_F(MpvPlayerTest, SourcesOutsideFilesAndStreamingUrlsNeverReachTheEngine) {
     for (const QString& source : refused) {
         SCOPED_TRACE(source.toStdString());
         events.errors.clear();
-        player.setSource(source);
+        player.setSource(MediaSource::url(source));
         ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
         EXPECT_EQ(events.errors[0].first, PlayerControl::General);
         EXPECT_TRUE(events.errors[0].second.startsWith("クリップを開けません: " + source));
@@ -275,7 +275,7 @@ TEST_F(MpvPlayerTest, SourcesOutsideFilesAndStreamingUrlsNeverReachTheEngine) {
     events.errors.clear();
     writeFile(dir.path() + "/mixed.ram",
               "av://lavfi:sine\npnm://h/a.ra\nfile://" + fixture("qcif.rm").toUtf8() + "\n");
-    player.setSource("file://" + dir.path() + "/mixed.ram");
+    player.setSource(MediaSource::localFile(dir.path() + "/mixed.ram"));
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, fixture("qcif.rm"));
     ASSERT_EQ(events.errors.size(), 1);
@@ -286,7 +286,7 @@ TEST_F(MpvPlayerTest, AMediaFileNeverMakesTheEngineOpenAnotherFile) {
     QTemporaryDir dir;
     const QString disguised = dir.path() + "/list.rm";
     writeFile(disguised, "#EXTM3U\n" + fixture("qcif.rm").toUtf8() + "\n");
-    player.setSource("file://" + disguised);
+    player.setSource(MediaSource::localFile(disguised));
     ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
     spin(300);
     EXPECT_TRUE(events.opened.isEmpty());
@@ -295,7 +295,7 @@ TEST_F(MpvPlayerTest, AMediaFileNeverMakesTheEngineOpenAnotherFile) {
     // A playlist the user opens still plays what it lists.
     const QString playlist = dir.path() + "/list.m3u";
     writeFile(playlist, "#EXTM3U\n" + fixture("qcif.rm").toUtf8() + "\n");
-    player.setSource("file://" + playlist);
+    player.setSource(MediaSource::localFile(playlist));
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, fixture("qcif.rm"));
 }
@@ -309,7 +309,7 @@ TEST_F(MpvPlayerTest, RamEntriesPlayFromTheirStartToTheirEnd) {
                                         "file://" +
                                             QUrl::toPercentEncoding(fixture("long.rm"), "/") +
                                             "?start=0:05&end=6.5&title=Part&author=Me\r\n");
-    player.setSource("file://" + dir.path() + "/part.ram");
+    player.setSource(MediaSource::localFile(dir.path() + "/part.ram"));
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, fixture("long.rm"));
     ASSERT_TRUE(waitState(PlayState::Playing));
@@ -328,19 +328,19 @@ TEST_F(MpvPlayerTest, RamFilesFromTheWebAreFetchedAndPlayed) {
     writeFile(dir.path() + "/big.ram", QByteArray(2 * 1024 * 1024, '#'));
     LocalWebServer web(dir.path());
 
-    player.setSource(web.url("list.ram"));
+    player.setSource(MediaSource::url(web.url("list.ram")));
     ASSERT_TRUE(waitOpened(1));
     EXPECT_EQ(events.opened[0].url, web.url("qcif.rm"));
     EXPECT_TRUE(events.errors.isEmpty());
 
     // A list from the web never opens files of this computer.
-    player.setSource(web.url("local.ram"));
+    player.setSource(MediaSource::url(web.url("local.ram")));
     ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
     EXPECT_TRUE(events.errors[0].second.contains(fixture("qcif.rm")));
-    player.setSource(web.url("big.ram"));
+    player.setSource(MediaSource::url(web.url("big.ram")));
     ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 2; }));
     EXPECT_TRUE(events.errors[1].second.contains("1 MB"));
-    player.setSource(web.url("missing.ram"));
+    player.setSource(MediaSource::url(web.url("missing.ram")));
     ASSERT_TRUE(waitUntil([&] { return events.errors.size() == 3; }));
     spin(200);
     EXPECT_EQ(events.opened.size(), 1);
@@ -359,16 +359,16 @@ TEST_F(MpvPlayerTest, EntriesOfAPlaylistPassTheGateAndNothingListens) {
     LocalWebServer web(dir.path());
 
     struct Case {
-        QString source;
+        MediaSource source;
         QString opens;
         int refused;
     };
     const Case cases[] = {
-        {"file://" + dir.path() + "/local.m3u", fixture("qcif.rm"), 3},
-        {web.url("web.m3u"), web.url("qcif.rm"), 4},
+        {MediaSource::localFile(dir.path() + "/local.m3u"), fixture("qcif.rm"), 3},
+        {MediaSource::url(web.url("web.m3u")), web.url("qcif.rm"), 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.source.toStdString());
+        SCOPED_TRACE(c.source.text.toStdString());
         events.opened.clear();
         events.errors.clear();
         player.setSource(c.source);
@@ -401,7 +401,7 @@ TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {
     for (const QString list : {"missing.m3u", "missing.ram"}) {
         SCOPED_TRACE(list.toStdString());
         events.errors.clear();
-        player.setSource("file://" + dir.path() + "/" + list);
+        player.setSource(MediaSource::localFile(dir.path() + "/" + list));
         ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }, 20000));
         spin(300);
         ASSERT_EQ(events.errors.size(), 1);
@@ -421,7 +421,7 @@ TEST_F(MpvPlayerTest, EntriesThatFailOneAfterAnotherAreToldOnceNamingTheFirst) {
     const QString second = dir.path() + "/gone-after.rm";
     writeFile(dir.path() + "/between.m3u",
               (first + "\n" + fixture("folder/a1.rm") + "\n" + second + "\n").toUtf8());
-    player.setSource("file://" + dir.path() + "/between.m3u");
+    player.setSource(MediaSource::localFile(dir.path() + "/between.m3u"));
     ASSERT_TRUE(waitOpened(1));
     ASSERT_EQ(events.errors.size(), 1);
     EXPECT_TRUE(events.errors[0].second.startsWith("クリップを開けません: " + first + "\n"))
@@ -491,7 +491,7 @@ TEST_F(MpvPlayerTest, FullScreenAndBackKeepsPlaceAndReportsButtons) {
     EXPECT_EQ(inHost->geometry(), QRect(0, 0, 352, 288));
 
     // When playback comes to rest the picture drops out of full screen by itself.
-    inHost->setSource("file://" + fixture("long.rm"));
+    inHost->setSource(MediaSource::localFile(fixture("long.rm")));
     ASSERT_TRUE(waitUntil([&] { return inHost->getPlayState() == PlayState::Playing; }));
     inHost->enterFullScreen();
     ASSERT_NE(inHost->window(), &host);

@@ -119,8 +119,9 @@ TEST_F(Transport, NextAndPreviousWrapOnlyWhenAsked) {
             form->MenuTugi1Click();
         else
             form->MenuTmae1Click();
-        const QStringList expected =
-            c.expected.isEmpty() ? QStringList{} : QStringList{"file://" + folder + c.expected};
+        const QList<MediaSource> expected =
+            c.expected.isEmpty() ? QList<MediaSource>{}
+                                 : QList{MediaSource::localFile(folder + c.expected)};
         EXPECT_EQ(player->sources, expected) << c.ini << c.from << c.next;
         EXPECT_FALSE(form->viewSizing().popupLatched());
         if (!c.expected.isEmpty()) {
@@ -145,7 +146,7 @@ TEST_F(Transport, RepeatAllWalksTheFolderAndTheListIsNotReadAgain) {
     player->sources.clear();
     for (const char* next : {"a2.rm", "a3.rm", "a1.rm"}) {
         player->closeClip();
-        ASSERT_EQ(player->sources.last(), "file://" + folder + next);
+        ASSERT_EQ(player->sources.last(), MediaSource::localFile(folder + next));
         EXPECT_EQ(form->folderPlayback().curFile(), next);
         // A file appearing now must not show up: a switch never lists the folder again.
         writeFile(folder + "a0.rm", "x");
@@ -249,7 +250,7 @@ TEST_F(Transport, AClickOnAnEntryPlaysItWithoutAQuestion) {
     openFirst();
     player->sources.clear();
     form->ListBox1->entryClicked(2);
-    EXPECT_EQ(player->sources, QStringList{"file://" + folder + "a3.rm"});
+    EXPECT_EQ(player->sources, QList{MediaSource::localFile(folder + "a3.rm")});
     EXPECT_EQ(form->folderPlayback().repeatMode(), Repeat::All);
     EXPECT_EQ(form->folderPlayback().listIndex(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty());
