@@ -253,13 +253,10 @@ void TForm1::createRealAudio1() {
             [this, flags, x, y] { guarded([&] { RealAudio1RButtonDown(flags, x, y); }); });
     });
     connect(RealAudio1, &PlayerControl::errorMessage, this,
-            [this](int severity, int rma, int user, const QString& userString,
-                   const QString& moreInfo, const QString& text) {
+            [this](int severity, const QString& text) {
                 playerEvents.deliver([=, this] {
                     trace(QStringLiteral("error %1 ").arg(severity) + text);
-                    guardedPlayerEvent([&] {
-                        RealAudio1ErrorMessage(severity, rma, user, userString, moreInfo, text);
-                    });
+                    guardedPlayerEvent([&] { RealAudio1ErrorMessage(severity, text); });
                 });
             });
     // The engine's own options live with the other settings.

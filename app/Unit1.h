@@ -175,8 +175,7 @@ public:
     void RealAudio1ClipOpened(const QString& shortClipName, const QString& url);
     void RealAudio1ClipClosed();
     void RealAudio1PlayStateChange(int newState);
-    void RealAudio1ErrorMessage(int severity, int rmaCode, int userCode, const QString& userString,
-                                const QString& moreInfoUrl, const QString& errorString);
+    void RealAudio1ErrorMessage(int severity, const QString& errorString);
 
     // RealAudio1, for the commands that need it; throws when there is none.
     PlayerControl& player() const;

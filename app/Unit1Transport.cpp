@@ -100,12 +100,12 @@ void TForm1::RealAudio1PlayStateChange(int newState) {
     sizing->rearmPopupMenu();
 }
 
-void TForm1::RealAudio1ErrorMessage(int, int, int, const QString&, const QString&,
-                                    const QString& errorString) {
+void TForm1::RealAudio1ErrorMessage(int severity, const QString& errorString) {
     // The box waits its turn. A severe error asks the window to close when that has come,
-    // and the box is shown while the close waits.
+    // and the box is shown while the close waits. The severity is the error's own, also for
+    // one handled after the player went on to another (while the window is built).
     std::function<void()> closeFirst;
-    if (player().getLastErrorSeverity() < PlayerControl::General)
+    if (severity < PlayerControl::General)
         closeFirst = [this] { QTimer::singleShot(0, this, &TForm1::close); };
     boxQueue->inform(this, errorString, QStringLiteral("Error"), closeFirst);
 }

@@ -690,9 +690,8 @@ bool MpvPlayer::emitPosition() {
 }
 
 bool MpvPlayer::reportError(int severity, const QString& text) {
-    lastSeverity = severity;
     QPointer<MpvPlayer> self(this);
-    emit errorMessage(severity, 0, 0, {}, {}, text);
+    emit errorMessage(severity, text);
     return !self.isNull();
 }
 

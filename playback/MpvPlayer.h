@@ -54,7 +54,6 @@ public:
     void enterFullScreen() override;
     void leaveFullScreen() override;
     bool isEngineReady() const override;
-    int getLastErrorSeverity() const override { return lastSeverity; }
     void showPlayerAbout(QWidget* owner) override;
     void showPlayerPreferences(QWidget* owner) override;
 
@@ -167,7 +166,6 @@ private:
     ClipTags tags;
 
     int playState = PlayState::Stopped;
-    int lastSeverity = General;
     QElapsedTimer positionClock;
 
     // The entry being started, and what the engine logged about it.

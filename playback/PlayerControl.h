@@ -55,7 +55,6 @@ public:
     // Whether the engine came up when the control was made and still runs; an engine that
     // did not come up then never becomes ready later.
     virtual bool isEngineReady() const = 0;
-    virtual int getLastErrorSeverity() const = 0;
     virtual void showPlayerAbout(QWidget* owner) = 0;
     virtual void showPlayerPreferences(QWidget* owner) = 0;
 
@@ -65,8 +64,8 @@ signals:
     // The clip's first picture is on screen.
     void frameShown();
     void playStateChange(int newState);
-    void errorMessage(int severity, int rmaCode, int userCode, const QString& userString,
-                      const QString& moreInfoUrl, const QString& errorString);
+    // An error, by its severity (Severity) and the text the user is shown.
+    void errorMessage(int severity, const QString& text);
     // Button presses on the picture, which has no menu of its own: the window's is the one.
     void lButtonDown(int flags, int x, int y);
     void rButtonDown(int flags, int x, int y);

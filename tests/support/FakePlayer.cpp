@@ -51,8 +51,7 @@ void FakePlayer::changeState(int newState) {
 }
 
 void FakePlayer::fail(int severity, const QString& text) {
-    lastSeverity = severity;
-    emit errorMessage(severity, 0, 0, {}, {}, text);
+    emit errorMessage(severity, text);
 }
 
 QStringList FakePlayer::transportCalls() const {

@@ -31,7 +31,6 @@ public:
     void enterFullScreen() override;
     void leaveFullScreen() override;
     bool isEngineReady() const override { return engineReady; }
-    int getLastErrorSeverity() const override { return lastSeverity; }
     void showPlayerAbout(QWidget*) override { calls << "about"; }
     void showPlayerPreferences(QWidget*) override { calls << "preferences"; }
 
@@ -57,7 +56,6 @@ public:
     int clipWidth = 0;
     int clipHeight = 0;
     bool engineReady = true;
-    int lastSeverity = General;
     bool fullScreen = false;
     bool holdingAtEnd = false;
     // Runs after each Source is set, as the engine's answers to it would.

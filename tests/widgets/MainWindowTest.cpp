@@ -458,6 +458,21 @@ TEST_F(MainWindow, TheEngineOpensTheArgumentBeforeTheWindowIsBuiltAndItsEventsWa
     EXPECT_EQ(boxes.shown, QStringList{"inform|Error|壊れています"});
 }
 
+// An error that waited while the window was built closes it by its own severity, not by
+// the one of the player's later errors.
+TEST_F(MainWindow, AWaitingSevereErrorClosesTheWindowWhateverCameAfterIt) {
+    playerMade = [&](FakePlayer& made) {
+        made.onSetSource = [&](FakePlayer& opened) {
+            opened.fail(PlayerControl::Severe, "再生エンジンが終了しました");
+            opened.fail(PlayerControl::General, "クリップを開けません");
+        };
+    };
+    start("/media/clips/a.rm");
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
+    EXPECT_EQ(boxes.shown.value(0), "inform|Error|再生エンジンが終了しました");
+}
+
 TEST_F(MainWindow, AStepBeforeTheEarlyOnesThatFailsUndoesTheEarlyStart) {
     failMixer = true;
     start("/media/clips/a.rm", "[Setting]\nList=1\nListWid=0x96\n");

@@ -46,12 +46,11 @@ struct Recorder {
             states << state;
             order << QString("state:%1").arg(state);
         });
-        QObject::connect(
-            &player, &PlayerControl::errorMessage,
-            [this](int severity, int, int, const QString&, const QString&, const QString& text) {
-                errors.append({severity, text});
-                order << "error";
-            });
+        QObject::connect(&player, &PlayerControl::errorMessage,
+                         [this](int severity, const QString& text) {
+                             errors.append({severity, text});
+                             order << "error";
+                         });
     }
 };
 
@@ -179,7 +178,6 @@ TEST_F(MpvPlayerTest, BrokenInputsReportGeneralErrorsWithoutOpening) {
         player.setSource(MediaSource::localFile(path));
         ASSERT_TRUE(waitUntil([&] { return !events.errors.isEmpty(); }));
         EXPECT_EQ(events.errors[0].first, PlayerControl::General);
-        EXPECT_EQ(player.getLastErrorSeverity(), PlayerControl::General);
         EXPECT_TRUE(events.errors[0].second.contains(path));
         EXPECT_TRUE(events.errors[0].second.contains(detail))
             << events.errors[0].second.toStdString();
