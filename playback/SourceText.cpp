@@ -1,9 +1,9 @@
 #include "playback/SourceText.h"
 
+#include "app/launch/UrlScheme.h"
 #include "playback/FileNameCodec.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,11 +19,11 @@ const QStringList& streamingSchemes() {
 }
 
 std::optional<QString> urlScheme(const QString& text) {
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
-    const QRegularExpressionMatch match = scheme.match(text);
-    if (!match.hasMatch())
+    const std::size_t length =
+        urlSchemeLength(std::u16string_view(QStringView(text).utf16(), text.size()));
+    if (length == 0)
         return std::nullopt;
-    return match.captured(1).toLower();
+    return text.left(qsizetype(length)).toLower();
 }
 
 bool isStreamUrl(const QString& text) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The scheme of a URL in lower case ("http" for "HTTP://host/"), or nothing for a text
-// that is no URL. Like the engine, only "scheme://" makes a URL: "C:\a.rm" is a path.
+// that is no URL (urlSchemeLength, the reading the pelmor command shares): "C:\a.rm" is a path.
 std::optional<QString> urlScheme(const QString& text);
 
 // The path a file URL names, percent-decoded ("file:///a%20b.rm" is "/a b.rm";

@@ -1,25 +1,14 @@
 #include "app/launch/TypedName.h"
 
+#include "app/launch/UrlScheme.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
 bool isUrl(const std::string& text) {
-    const std::size_t colon = text.find("://");
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    const auto isAsciiLetter = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    };
-    if (!isAsciiLetter(text[0]))
-        return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = text[i];
-        if (!isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '.' && c != '-')
-            return false;
-    }
-    return true;
+    return urlSchemeLength(std::string_view(text)) > 0;
 }
 
 } // namespace

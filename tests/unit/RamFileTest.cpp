@@ -122,6 +122,24 @@ TEST(RamFile, RamDetection) {
         EXPECT_EQ(isRamFile(c.location), c.ram) << c.location.toStdString();
 }
 
+TEST(SourceText, OnlySchemeSlashSlashAtTheStartMakesAUrl) {
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {"HTTP://Host/a.rm", "http"},
+        {"a+b.c-d://h/a.rm", "a+b.c-d"},
+        {"file:///a.rm", "file"},
+        {"C:\\a.rm", std::nullopt},
+        {"/home/u/a://b.rm", std::nullopt},
+        {"1http://h/a.rm", std::nullopt},
+        {"://h/a.rm", std::nullopt},
+        {"http:/h/a.rm", std::nullopt},
+        {"http:", std::nullopt},
+        {"動画://a.rm", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, scheme] : cases)
+        EXPECT_EQ(urlScheme(text), scheme) << text.toStdString();
+}
+
 TEST(SourceText, ATypedTextReachesTheGateAsAPathOrAUrl) {
     struct Case {
         QString typed;

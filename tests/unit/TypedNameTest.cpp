@@ -32,6 +32,12 @@ TEST(TypedName, ARelativeNameMeansTheFileInTheFolderWhereItWasTyped) {
         {"HTTP://example.com/a.rm", "/home/me", "HTTP://example.com/a.rm"},
         {"rtsp://example.com/a.rm", "/home/me", "rtsp://example.com/a.rm"},
         {"file:///srv/a.rm", "/home/me", "file:///srv/a.rm"},
+        {"a+b.c-d://h/a.rm", "/home/me", "a+b.c-d://h/a.rm"},
+        // Names that only look like URLs are relative names.
+        {"1http://h/a.rm", "/home/me", "/home/me/1http:/h/a.rm"},
+        {"sub/http://h/a.rm", "/home/me", "/home/me/sub/http:/h/a.rm"},
+        {"http:/h/a.rm", "/home/me", "/home/me/http:/h/a.rm"},
+        {"動画://a.rm", "/home/me", "/home/me/動画:/a.rm"},
         {"", "/home/me", ""},
         // An unknown folder leaves the name to the one who opens it.
         {"clip.rm", "", "clip.rm"},
