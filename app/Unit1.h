@@ -57,8 +57,13 @@ struct TForm1Services {
     QString settingsPath; // full path of Pelmor.ini
 };
 
-// The main window: the video, the control panel, the folder list, the menus. It owns the
-// run-time state every concern shares; each concern's handlers live in its own folder.
+// The main window, the hub: it builds the components (the video, the control panel, the
+// folder list, the menus) under their layout names, owns one object per concern (folder
+// playback, opening media, winding, the key hook, view sizing, the capture, the wave volume)
+// and wires them to each other and to the player. Its handlers keep their inherited names as
+// short forwards to those objects, defined in app/, one file per concern. What the concerns
+// share through it is the settings record, given to each as const, and whether a dialog is
+// open.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -101,11 +106,8 @@ public:
     void ToolButton15MouseUp();
     void Timer2Timer();
     void Timer3Timer();
-    // A clip that closes while it is wound (it ended anyway, or was switched) ends the winding.
-    void endWindingOnClose();
-    std::unique_ptr<Winding> winding;
-    // The key hook's Esc in full screen.
-    void leaveFullScreenByEsc();
+    // Whether a wind button or arrow key is held.
+    const Winding& winding() const { return *windingControl; }
 
     // Folder list.
     void ListBox1Click(int item);
@@ -128,8 +130,6 @@ public:
     void MenuFullClick();
     void MenuTopWClick();
     void MenuListClick();
-    // The folder list takes ListWid, and a shown list widens or narrows the window at once.
-    void applyListWidth();
     void RealAudio1RButtonDown(int flags, int x, int y);
     void RealAudio1LButtonDown(int flags, int x, int y);
     void Timer1Timer();
@@ -154,9 +154,6 @@ public:
     // Shows and enables the items their settings offer, hides and disables the others; a
     // hidden item is only enabled or disabled.
     void applyOfferedItems();
-    // The size items of the row in force are disabled, the others enabled; an item its
-    // setting does not offer is left as it is.
-    void enableSizeItems(std::optional<ZoomRow> inForce);
 
     // Wave volume: the slider, the volume keys and mute on the system mixer's wave line
     // (volume/WaveVolume). The handlers of its timers and components, and what the key hook
@@ -184,18 +181,18 @@ public:
     bool guarded(const std::function<void()>& handler);
     // The same for the player's events: their boxes wait their turn in the box queue.
     bool guardedPlayerEvent(const std::function<void()>& handler);
-    // Boxes asked for while the player's events are handled, shown one at a time.
-    std::unique_ptr<BoxQueue> boxQueue;
     // Restores a minimized window and brings it to the front.
     void bringToFront();
+    // The program's folder, with its trailing separator.
+    const QString& exeDir() const { return ExeDir; }
 
-    // --- State shared by the concerns (names as the program has always used) ---
+    // --- What the concerns share through the window ---
+    // The settings record: read at start, written at exit, changed by the settings dialog's
+    // OK (applySettings). Each concern is given it as const.
     Settings settings;
-    QString ExeDir;
-    // Keeps the screen on while a clip plays.
-    std::unique_ptr<ScreenKeeper> ScreenKeeper1;
+    // The settings dialog or the file chooser is open and has the keys: the key hook leaves
+    // them to it, and Enter's play/pause does nothing.
     bool DialogOpen = false;
-    KeyHook* AppHook = nullptr;
 
     // --- Components ---
     QWidget* client = nullptr; // the client area below the menu bar
@@ -262,6 +259,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Boxes asked for while the player's events are handled, shown one at a time.
+    std::unique_ptr<BoxQueue> boxQueue;
+    QString ExeDir;
+    // Keeps the screen on while a clip plays.
+    std::unique_ptr<ScreenKeeper> ScreenKeeper1;
+    // The application-wide key hook.
+    KeyHook* AppHook = nullptr;
+    std::unique_ptr<Winding> windingControl;
+    // A clip that closes while it is wound (it ended anyway, or was switched) ends the winding.
+    void endWindingOnClose();
+    // The key hook's Esc in full screen.
+    void leaveFullScreenByEsc();
+    // The folder list takes ListWid, and a shown list widens or narrows the window at once.
+    void applyListWidth();
+    // The size items of the row in force are disabled, the others enabled; an item its
+    // setting does not offer is left as it is.
+    void enableSizeItems(std::optional<ZoomRow> inForce);
+
     void buildPanels();
     void buildToolBar();
     void buildMenus();

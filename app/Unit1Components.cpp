@@ -222,7 +222,7 @@ void TForm1::buildTimers() {
     connect(&Timer4, &QTimer::timeout, this, [this] { guarded([this] { Timer4Timer(); }); });
     connect(&TimerV, &QTimer::timeout, this, [this] { guarded([this] { TimerVTimer(); }); });
     // Rewind and fast forward step from Timer2 and Timer3, which winding keeps.
-    winding = std::make_unique<Winding>(
+    windingControl = std::make_unique<Winding>(
         ToolButton14, ToolButton15,
         WindingHost{[this]() -> PlayerControl& { return player(); },
                     [this](const std::function<void()>& step) { return guarded(step); }});

@@ -4,29 +4,29 @@
 #include "playback/Winding.h"
 
 void TForm1::ToolButton14MouseDown(Qt::MouseButton button) {
-    winding->rewindPress(button);
+    windingControl->rewindPress(button);
 }
 
 void TForm1::ToolButton14MouseUp() {
-    winding->rewindRelease();
+    windingControl->rewindRelease();
 }
 
 void TForm1::ToolButton15MouseDown(Qt::MouseButton button) {
-    winding->forwardPress(button);
+    windingControl->forwardPress(button);
 }
 
 void TForm1::ToolButton15MouseUp() {
-    winding->forwardRelease();
+    windingControl->forwardRelease();
 }
 
 void TForm1::Timer2Timer() {
-    winding->rewindStep();
+    windingControl->rewindStep();
 }
 
 void TForm1::Timer3Timer() {
-    winding->forwardStep();
+    windingControl->forwardStep();
 }
 
 void TForm1::endWindingOnClose() {
-    winding->endOnClose();
+    windingControl->endOnClose();
 }

@@ -187,8 +187,8 @@ TEST_F(FileChooserTest, TheKeyHookLeavesTheChoosersKeysAlone) {
         // Delivered as X does: to the chooser's window, which the hook watches.
         for (const int key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left})
             press(chooser.windowHandle(), key);
-        EXPECT_FALSE(form->winding->rewinding());
-        EXPECT_FALSE(form->winding->forwarding());
+        EXPECT_FALSE(form->winding().rewinding());
+        EXPECT_FALSE(form->winding().forwarding());
         EXPECT_TRUE(player->calls.isEmpty());
         EXPECT_TRUE(player->sources.isEmpty());
     });

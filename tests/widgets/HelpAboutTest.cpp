@@ -129,10 +129,10 @@ TEST_F(HelpAboutTest, ArrowKeysTypedIntoTheAboutBoxStillWind) {
     withAboutBox([&](TForm2& about) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
         QApplication::sendEvent(about.windowHandle(), &press);
-        EXPECT_TRUE(form->winding->rewinding());
+        EXPECT_TRUE(form->winding().rewinding());
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
         QApplication::sendEvent(about.windowHandle(), &release);
-        EXPECT_FALSE(form->winding->rewinding());
+        EXPECT_FALSE(form->winding().rewinding());
         EXPECT_TRUE(about.isVisible());
     });
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));

@@ -76,7 +76,7 @@ TEST_F(KeyHookTest, HeldArrowsWindAndTheReleaseResumesPlayback) {
     press(Qt::Key_Left);
     press(Qt::Key_Left, true);
     EXPECT_EQ(player->transportCalls(), QStringList{"pause"});
-    EXPECT_TRUE(form->winding->rewinding());
+    EXPECT_TRUE(form->winding().rewinding());
     EXPECT_TRUE(form->ToolButton14->isDown());
     form->Timer2Timer();
     EXPECT_EQ(player->position, 700);
@@ -84,7 +84,7 @@ TEST_F(KeyHookTest, HeldArrowsWindAndTheReleaseResumesPlayback) {
     form->Timer2Timer();
     EXPECT_EQ(player->position, 0);
     release(Qt::Key_Left);
-    EXPECT_FALSE(form->winding->rewinding());
+    EXPECT_FALSE(form->winding().rewinding());
     EXPECT_FALSE(form->ToolButton14->isDown());
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
 
@@ -110,7 +110,7 @@ TEST_F(KeyHookTest, AClipClosingWhileWoundEndsTheWindingAndTheReleaseReloadsNoth
     EXPECT_TRUE(player->holdingAtEnd) << "the end must hold while winding";
     form->Timer3Timer();
     player->closeClip(); // the engine ended it anyway
-    EXPECT_FALSE(form->winding->forwarding());
+    EXPECT_FALSE(form->winding().forwarding());
     EXPECT_FALSE(form->ToolButton15->isDown());
     EXPECT_FALSE(player->holdingAtEnd);
     release(Qt::Key_Right);
@@ -130,7 +130,7 @@ TEST_F(KeyHookTest, AClipClosingWhileWoundEndsTheWindingAndTheReleaseReloadsNoth
     // Rewinding ends the same way.
     press(Qt::Key_Left);
     player->closeClip();
-    EXPECT_FALSE(form->winding->rewinding());
+    EXPECT_FALSE(form->winding().rewinding());
     EXPECT_FALSE(form->ToolButton14->isDown());
     release(Qt::Key_Left);
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play", "pause"}));
@@ -140,9 +140,9 @@ TEST_F(KeyHookTest, LeftAndRightShareOneLatch) {
     player->length = 10000;
     press(Qt::Key_Left);
     press(Qt::Key_Right); // ignored while Left is held
-    EXPECT_FALSE(form->winding->forwarding());
+    EXPECT_FALSE(form->winding().forwarding());
     release(Qt::Key_Right); // clears the latch; forward never started, so nothing ends
-    EXPECT_TRUE(form->winding->rewinding());
+    EXPECT_TRUE(form->winding().rewinding());
     EXPECT_EQ(player->transportCalls(), QStringList{"pause"});
     press(Qt::Key_Left, true); // the held Left starts rewinding again
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "pause"}));
@@ -214,7 +214,7 @@ TEST_F(KeyHookTest, KeysTypedIntoABoxActThereAloneButARealReleaseEndsItsPress) {
     ASSERT_TRUE(boxHasTheKeys());
     QWindow* inBox = box.windowHandle();
     sendKey(inBox, QEvent::KeyRelease, Qt::Key_Right);
-    EXPECT_FALSE(form->winding->forwarding()) << "the hold outlived its release";
+    EXPECT_FALSE(form->winding().forwarding()) << "the hold outlived its release";
     EXPECT_EQ(player->transportCalls(), (QStringList{"pause", "play"}));
     sendKey(inBox, QEvent::KeyRelease, Qt::Key_Down);
 
@@ -245,7 +245,7 @@ TEST_F(KeyHookTest, NothingActsWhileADialogIsOpen) {
     player->state = PlayState::Playing;
     form->MenuPlay2Click();
     EXPECT_TRUE(player->calls.isEmpty());
-    EXPECT_FALSE(form->winding->rewinding());
+    EXPECT_FALSE(form->winding().rewinding());
 }
 
 } // namespace

@@ -43,8 +43,8 @@ TEST_F(MainWindow, StartsWithDefaultsWhenThereIsNoSettingsFile) {
     EXPECT_FALSE(form->MenuCapt1->isVisible());
     EXPECT_EQ(form->settings.CapStr, dir.path() + "/");
     EXPECT_TRUE(player->sources.isEmpty());
-    EXPECT_FALSE(form->Timer1.isActive() || form->winding->rewinding() ||
-                 form->winding->forwarding() || form->TimerV.isActive());
+    EXPECT_FALSE(form->Timer1.isActive() || form->winding().rewinding() ||
+                 form->winding().forwarding() || form->TimerV.isActive());
     EXPECT_TRUE(boxes.shown.isEmpty());
     // The client area of the design before any clip: 320 x 210.
     EXPECT_EQ(form->centralWidget()->size(), QSize(320, 210));

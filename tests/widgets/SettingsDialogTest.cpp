@@ -440,7 +440,7 @@ TEST_F(SettingsDialog, AssociationButtonsWriteAtOnceAndCancelKeepsThem) {
     d.PageControl1->setCurrentIndex(2);
     d.CheckBoxICON1->setChecked(true);
     d.ButtonMP31->click();
-    EXPECT_EQ(classes.values.value("RealPlayer.MP3.6\\DefaultIcon"), form->ExeDir + "mp3.ico");
+    EXPECT_EQ(classes.values.value("RealPlayer.MP3.6\\DefaultIcon"), form->exeDir() + "mp3.ico");
     EXPECT_EQ(classes.values.value("RealPlayer.MP3.6\\shell\\open\\command"),
               "\"/opt/my player/pelmor\" \"%1\"");
     d.CheckBoxICON1->setChecked(false);
