@@ -28,9 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QScopeGuard>
-#include <QToolButton>
 
 TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     : QMainWindow(parent), boxQueue(std::make_unique<BoxQueue>(*services.boxes)),
@@ -387,21 +385,6 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     FormDestroy();
     event->accept();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    if ((watched != ToolButton14 && watched != ToolButton15) || !(press || release))
-        return QMainWindow::eventFilter(watched, event);
-    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-    guarded([&] {
-        if (watched == ToolButton14)
-            press ? ToolButton14MouseDown(button) : ToolButton14MouseUp();
-        else
-            press ? ToolButton15MouseDown(button) : ToolButton15MouseUp();
-    });
-    return true;
 }
 
 void TForm1::bringToFront() {
