@@ -1,9 +1,9 @@
 // The wave volume on its own: bare widgets for its components, a pretend mixer, and the
 // steps the window runs at start-up and exit.
+#include "volume/WaveVolume.h"
 #include "FakeMixer.h"
 #include "app/Settings.h"
 #include "volume/VolumeRules.h"
-#include "volume/WaveVolume.h"
 
 #include <QLabel>
 #include <QTimer>
