@@ -813,9 +813,12 @@ void MpvPlayer::loadEntries(const QList<RamEntry>& entries, SourceOrigin origin)
     }
     passEngineOpensThroughGate(playable);
     setEngineProperty("pause", "no");
+    // The engine may be done with the entries it has before the next one reaches it (an
+    // entry that fails at once, a window held up meanwhile): it then sits idle, and only
+    // "append-play" starts what comes after.
     for (int i = 0; i < playable.size(); ++i) {
-        command({"loadfile", encodeFileName(playable[i].location), i == 0 ? "replace" : "append",
-                 perFileOptions(playable[i])},
+        command({"loadfile", encodeFileName(playable[i].location),
+                 i == 0 ? "replace" : "append-play", perFileOptions(playable[i])},
                 LoadReply);
         loadReplies.append({loadGeneration, playable[i].location, origin});
     }

@@ -171,7 +171,9 @@ TEST_F(ErrorBoxesE2E, RepeatAllGoesOnBehindAnOpenBox) {
     // folder and into the list again.
     EXPECT_TRUE(waitWatchingBoxes([&] {
         return trace.openedFrom(boxShown).mid(0, 2) == QStringList{"c.rm", "b.rm"};
-    }));
+    })) << "box seen after event "
+        << boxShown << " of\n"
+        << readFile(trace.path()).toStdString();
     EXPECT_EQ(mostBoxesAtOnce, 1);
 }
 
