@@ -2,6 +2,7 @@
 // leaves behind with Volum off and on. Checked from outside with pactl.
 #include "SoundServer.h"
 #include "TestSupport.h"
+#include "TraceLog.h"
 #include "XDriver.h"
 
 #include <QDir>
@@ -24,7 +25,10 @@ TEST(VolumeE2E, PageUpAndDeleteActOnTheSinkAndExitFollowsVolum) {
         ProcessHome home;
         if (keep)
             writeFile(home.configDir() + "/Pelmor.ini", "[Setting]\nVolum=1\n");
-        PelmorProcess pelmor(home.environment());
+        const TraceLog trace(home.dir.path() + "/trace");
+        QProcessEnvironment environment = home.environment();
+        environment.insert("PELMOR_TRACE_FILE", trace.path());
+        PelmorProcess pelmor(environment);
         ASSERT_TRUE(pelmor.start());
         const QString window = x11::waitForWindow(pelmor.pid());
         ASSERT_FALSE(window.isEmpty());
@@ -33,9 +37,13 @@ TEST(VolumeE2E, PageUpAndDeleteActOnTheSinkAndExitFollowsVolum) {
 
         x11::focus(window);
         x11::run("xdotool", {"keydown", "Prior"});
-        spin(800);
+        EXPECT_TRUE(waitUntil([&] { return trace.has("volume-key", 0, "up"); }))
+            << "the press did nothing";
+        spin(800); // held: a step every 50 ms
+        const qsizetype held = trace.size();
         x11::run("xdotool", {"keyup", "Prior"});
-        spin(300); // the release reaches the program
+        EXPECT_TRUE(waitUntil([&] { return trace.has("volume-key", held, "stop"); }))
+            << "the release did nothing";
         const SinkState raised = sinkState();
         EXPECT_GT(raised.left, kHalf + 3 * 655) << raised;
         EXPECT_LT(raised.left, 65536) << raised;
