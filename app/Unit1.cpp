@@ -208,7 +208,6 @@ void TForm1::FormCreate() {
 
 void TForm1::createRealAudio1() {
     RealAudio1 = services.createPlayer(engineOptionsFrom(settings));
-    RealAudio1->setAccessibleName(QStringLiteral("映像"));
     // The first clip's picture, or the news that there is none to wait for: after the
     // handlers of that news, except for an error, which is settled before its box is shown.
     connect(RealAudio1, &PlayerControl::frameShown, this, &TForm1::pictureSettled);
@@ -281,6 +280,9 @@ void TForm1::finishStartUp() {
 void TForm1::placeRealAudio1() {
     RealAudio1->setParent(Panel3);
     RealAudio1->setGeometry(0, 0, 320, 100);
+    // Named here, not when made: the first accessible name reaches the session bus for the
+    // accessibility bridge, which need not delay the engine's open.
+    RealAudio1->setAccessibleName(QStringLiteral("映像"));
     RealAudio1->show();
     sizing->pictureMade(RealAudio1);
 }
