@@ -23,6 +23,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <clocale>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -58,6 +59,12 @@ int main(int argc, char** argv) {
     case SingleInstance::Role::Primary:
         break;
     }
+
+    // Blocks of 128 KiB and more get pages of their own that go back when freed. Left to
+    // itself the allocator raises that bound after the first such block is freed, and the
+    // start-up's passing buffers (fonts, icons, the engine's first frames) then leave holes
+    // in the heap that stay resident for the whole run.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
