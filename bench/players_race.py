@@ -166,13 +166,7 @@ def handover_run(player, plain, clip, home, env, cores, root):
     engine alone has no such mode: a fresh start to its first frame is its figure."""
     run = Run()
     if player.handover_argv is None:
-        began = time.monotonic()
-        proc = start(player, player.argv(clip), home, env, cores, root)
-        tree = benchlib.ProcessTree(proc.pid)
-        try:
-            run.handover = benchlib.wait_for_marker(root, began)
-        finally:
-            tree.end()
+        run.handover = started_to_marker(player, player.argv(clip), home, env, cores, root)
         return run
     first = start(player, player.handover_argv(plain), home, env, cores, root)
     first_tree = benchlib.ProcessTree(first.pid)
@@ -180,16 +174,23 @@ def handover_run(player, plain, clip, home, env, cores, root):
         time.sleep(4)  # playing, window shown
         if first.poll() is not None:
             return run
-        began = time.monotonic()
-        second = start(player, player.handover_argv(clip), home, env, cores, root)
-        second_tree = benchlib.ProcessTree(second.pid)
-        try:
-            run.handover = benchlib.wait_for_marker(root, began)
-        finally:
-            second_tree.end()
+        run.handover = started_to_marker(
+            player, player.handover_argv(clip), home, env, cores, root
+        )
     finally:
         first_tree.end()
     return run
+
+
+def started_to_marker(player, argv, home, env, cores, root):
+    """Starts argv and waits for the marker on screen; the time from the start."""
+    began = time.monotonic()
+    proc = start(player, argv, home, env, cores, root)
+    tree = benchlib.ProcessTree(proc.pid)
+    try:
+        return benchlib.wait_for_marker(root, began)
+    finally:
+        tree.end()
 
 
 def rotated(items, by):
