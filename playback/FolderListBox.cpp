@@ -108,14 +108,16 @@ void FolderListModel::setCurrentEntry(int k) {
 
 FolderListBox::FolderListBox(QWidget* parent)
     : QTableView(parent), listModel(new FolderListModel(this)) {
-    setModel(listModel);
-    setItemDelegate(new FolderListDelegate(this));
+    // The headers are hidden before the model comes: a visible header is measured when the
+    // model is set, and the style measures its sections in a bold face the list never shows.
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(PictureRowHeight);
     verticalHeader()->setDefaultSectionSize(PictureRowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setModel(listModel);
+    setItemDelegate(new FolderListDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setTabKeyNavigation(false);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
@@ -98,6 +99,21 @@ QList<quint16> ListenerUrls::listening() const {
         if (port == rtp || port == rtp + 1 || port == srt || port == tcp)
             found << port;
     return found;
+}
+
+QStringList mappedBoldFaces() {
+    static const QStringList fontSuffixes = {"ttf", "otf", "ttc", "otc", "pfb"};
+    QStringList faces;
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/maps")).split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QFileInfo file(QString::fromLocal8Bit(line.mid(path)));
+        if (file.fileName().contains(QLatin1String("Bold")) &&
+            fontSuffixes.contains(file.suffix().toLower()) && !faces.contains(file.filePath()))
+            faces << file.filePath();
+    }
+    return faces;
 }
 
 QByteArray readFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -48,6 +49,10 @@ struct ListenerUrls {
     // Those of the ports something listens on now.
     QList<quint16> listening() const;
 };
+
+// The font files mapped into this process whose names say they hold a bold face. Qt maps a
+// face's file when it first loads the face.
+QStringList mappedBoldFaces();
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -376,6 +376,18 @@ TEST_F(MainWindow, EveryTopLevelMenuShowsAtTheNarrowestWidthWithEveryItemOffered
     EXPECT_TRUE(!overflow || overflow->isHidden()) << "the menu bar shows its overflow arrow";
 }
 
+// Nothing the window shows at start is bold: a bold face would be loaded for nothing (the
+// Japanese one alone is over a mebibyte resident).
+TEST_F(MainWindow, ShownWithItsFolderListItLoadsNoBoldFace) {
+    const QStringList before = mappedBoldFaces();
+    start({}, "[Setting]\nList=1\n[Option]\nStatic1=1\nStatic2=1\nCapture=1\n");
+    form->show();
+    form->grab();
+    QStringList loaded = mappedBoldFaces();
+    loaded.removeIf([&](const QString& face) { return before.contains(face); });
+    EXPECT_EQ(loaded, QStringList());
+}
+
 TEST_F(MainWindow, ToolbarButtonsHaveTheirPlacesImagesAndHints) {
     start();
     struct Case {
