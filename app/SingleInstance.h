@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class HandoverConnection;
 
 // The running instance's side of the single-instance contract (instance::claim decides who
 // runs): it listens on the local socket and turns each hand-over into textReceived.
@@ -36,12 +36,11 @@ signals:
     void textReceived(const QByteArray& text, const QByteArray& startupId);
 
 private:
-    struct Peer;
+    struct Server;
     void acceptConnections();
-    void receive(QLocalSocket* socket, Peer& peer);
-    void handle(const QPointer<QLocalSocket>& socket, const QByteArray& text,
+    void handle(const QPointer<HandoverConnection>& connection, const QByteArray& text,
                 const QByteArray& startupId);
 
     instance::Claim claim_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<Server> server_;
 };

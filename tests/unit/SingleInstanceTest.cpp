@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,6 +295,24 @@ TEST_F(SingleInstanceTest, EndedInstanceLeavesTheLockToTheNextStart) {
     auto child = claimInChild("after.rm");
     EXPECT_EQ(resultOf(*child).role, "HandedOver");
     EXPECT_EQ(received, QList<QByteArray>{"after.rm"});
+}
+
+TEST_F(SingleInstanceTest, OnlyThisUserReachesTheSocketAndNothingIsLeftBeside) {
+    // Even under a umask that opens new files to everybody.
+    const mode_t savedMask = ::umask(0);
+    becomePrimary();
+    ::umask(savedMask);
+    struct stat status {};
+    ASSERT_EQ(::lstat(socketPath().constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    const auto entries = [this] {
+        return QDir(runtime.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(entries(), (QStringList{"PelmornoMutexDayo", "PelmornoMutexDayo.lock"}));
+    primary.reset();
+    EXPECT_EQ(entries(), QStringList{"PelmornoMutexDayo.lock"});
 }
 
 TEST_F(SingleInstanceTest, KilledInstanceBlocksNothing) {
