@@ -43,10 +43,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pelmor.example.org/)
-# The dependencies are the libraries the program links, from dpkg-shlibdeps. The plug-ins
-# Qt loads at run time come with them: the X11 platform plug-in with libqt6gui6, the SVG
-# picture and icon plug-ins with libqt6svg6.
+# The dependencies are the libraries the program links, from dpkg-shlibdeps, and the package
+# of the plug-ins Qt loads at run time that none of them brings: the X11 platform plug-in
+# comes with libqt6gui6; the SVG icon and picture plug-ins (the chooser's pictures at a
+# fractional device pixel ratio, the desktop theme's SVG icons) with libqt6svg6, which the
+# program no longer links, since its own pictures are rendered when it is built.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= ${Qt6Svg_VERSION})")
 # The help viewer, the desktop's opener, Japanese fonts and ALSA's way to the sound server.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils, fonts-noto-cjk, libasound2-plugins")
 include(CPack)

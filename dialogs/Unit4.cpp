@@ -55,11 +55,12 @@ TForm4::TForm4(FileChooserContext context, QWidget* owner)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ListBox1);
 
+    // Built pictures at ratios 1 and 2; another ratio draws them from their SVGs now.
     const qreal ratio = devicePixelRatioF();
     ImageList1 = {
-        renderPicture(QStringLiteral(":/chooser/00-folder.svg"), RowPictureSize, ratio),
-        renderPicture(QStringLiteral(":/chooser/01-parent.svg"), RowPictureSize, ratio),
-        renderPicture(QStringLiteral(":/toolbar/09-unknown-document.svg"), RowPictureSize, ratio)};
+        programPicture(QStringLiteral(":/chooser/00-folder.svg"), RowPictureSize, ratio),
+        programPicture(QStringLiteral(":/chooser/01-parent.svg"), RowPictureSize, ratio),
+        programPicture(QStringLiteral(":/toolbar/09-unknown-document.svg"), RowPictureSize, ratio)};
     FormCreate();
 }
 

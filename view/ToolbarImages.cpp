@@ -10,7 +10,7 @@ namespace {
 QIcon svgIcon(const QString& resource, int size) {
     QIcon icon;
     for (const int pixels : {size, 2 * size}) {
-        const QPixmap pixmap = renderPicture(resource, pixels);
+        const QPixmap pixmap = programPicture(resource, pixels);
         if (!pixmap.isNull())
             icon.addPixmap(pixmap);
     }
@@ -42,7 +42,7 @@ QIcon appIcon() {
 }
 
 QPixmap appIconPixmap(int size) {
-    return renderPicture(QStringLiteral(":/icons/pelmor.svg"), size);
+    return programPicture(QStringLiteral(":/icons/pelmor.svg"), size);
 }
 
 QIcon realMediaDocumentIcon() {

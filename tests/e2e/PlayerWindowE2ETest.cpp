@@ -1,9 +1,12 @@
 #include "TestSupport.h"
+#include "TraceLog.h"
 #include "XDriver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -66,6 +69,42 @@ TEST(PlayerWindow, StartsWithoutAFileAndSavesWhenTheWindowManagerClosesIt) {
     x11::key(window, "alt+F4");
     EXPECT_EQ(pelmor.waitForExit(), 0);
     EXPECT_TRUE(QFile::exists(home.configDir() + "/Pelmor.ini"));
+}
+
+// The file names of what a process has mapped: its program, libraries and plug-ins.
+QSet<QString> mappedFiles(qint64 pid) {
+    QSet<QString> names;
+    for (const QString& line :
+         QString::fromUtf8(readFile(QStringLiteral("/proc/%1/maps").arg(pid))).split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0)
+            names << line.mid(path).section('/', -1);
+    }
+    return names;
+}
+
+// The player's pictures (toolbar, window icon) were rendered when it was built: until its
+// first frame is on screen no SVG renderer is loaded, neither Qt Svg nor its plug-ins.
+TEST(PlayerWindow, StartsWithoutAnSvgRenderer) {
+    ProcessHome home;
+    QProcessEnvironment environment = home.environment();
+    const TraceLog trace(home.dir.path() + "/trace");
+    environment.insert("PELMOR_TRACE_FILE", trace.path());
+    PelmorProcess pelmor(environment);
+    ASSERT_TRUE(pelmor.start({fixture("long.rm")}));
+    const QString window = x11::waitForWindow(pelmor.pid());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return trace.has("frame"); }, 15000)) << "no frame shown";
+
+    const QSet<QString> mapped = mappedFiles(pelmor.pid());
+    ASSERT_TRUE(std::any_of(mapped.begin(), mapped.end(), [](const QString& name) {
+        return name.startsWith("libQt6Gui");
+    })) << "not the player's maps";
+    for (const QString& name : mapped)
+        EXPECT_FALSE(name.startsWith("libQt6Svg") || name.startsWith("libqsvg"))
+            << name.toStdString();
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor.waitForExit(), 0);
 }
 
 } // namespace
