@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-// The application's style, with the pictures Qt gives its own controls when they are made
+// Qt's own style with the pictures Qt gives its own controls when they are made
 // (the menu bar's overflow arrow) only drawn when first needed: Qt reads its built-in pictures
 // through every image-format plug-in it has, tens of milliseconds of the start-up otherwise,
 // for a button the menu bar never shows while its menus fit.

@@ -194,10 +194,7 @@ void TForm1::addCommandItem(const CommandItem& command) {
 }
 
 void TForm1::buildMenus() {
-    // Every top-level menu, the capture command included, fits the narrowest window
-    // (320 pixels) side by side: none hides behind the overflow arrow.
-    menuBar()->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; padding: 0px 1px; }"
-                                            "QMenuBar::item { padding: 2px 3px; }"));
+    // The application's style keeps the bar compact enough for the narrowest window.
     File1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     Show1 = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     Opti1 = menuBar()->addMenu(QStringLiteral("設定(&O)"));

@@ -1,7 +1,7 @@
 #include "app/FormMediaControlsHost.h"
-#include "app/LazyIconStyle.h"
 #include "app/MessageBoxes.h"
 #include "app/PathText.h"
+#include "app/PelmorStyle.h"
 #include "app/QtJapanese.h"
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
-    QApplication::setStyle(new LazyIconStyle);
+    QApplication::setStyle(new PelmorStyle);
     const std::future<void> fonts = findFontsMeanwhile();
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");

@@ -1,3 +1,5 @@
+#include "app/PelmorStyle.h"
+
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The program's own style, as its main installs it.
+    QApplication::setStyle(new PelmorStyle);
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }
