@@ -4,12 +4,14 @@
 #include <future>
 
 // The program's Japanese faces, asked for by name: "ＭＳ Ｐゴシック" for the window, the lists
-// and the dialogs, "ＭＳ ゴシック" where characters line up. Where they are missing,
-// fontconfig falls back to a Japanese Gothic face.
+// and the dialogs, "ＭＳ ゴシック" where characters line up. Where they are missing, the
+// Japanese Gothic face fontconfig gives for each name draws all their text, Latin included,
+// whatever the process locale.
 QFont uiFont(int pointSize);
 QFont uiFontInPixels(int pixelSize);
 QFont fixedUiFont(int pointSize);
 
-// Reads the system's font list on a thread of its own, so the window's first text need not
-// wait for it; the thread is joined when the result goes. Needs the application object.
+// Asks fontconfig for those faces and reads the system's font list on a thread of its own,
+// so the window's first text need not wait for them; the thread is joined when the result
+// goes. Needs the application object.
 std::future<void> findFontsMeanwhile();
