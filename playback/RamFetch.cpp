@@ -1,8 +1,7 @@
 #include "playback/RamFetch.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "playback/WebFetcher.h"
+#include "playback/WebFetcherPlugin.h"
 
 namespace {
 QString seconds(int ms) {
@@ -10,12 +9,15 @@ QString seconds(int ms) {
 }
 } // namespace
 
-RamFetch::RamFetch(QObject* parent, int idleMs, int overallMs) : QObject(parent), idleMs(idleMs) {
-    overallTimer.setSingleShot(true);
-    overallTimer.setInterval(overallMs);
-    connect(&overallTimer, &QTimer::timeout, this, [this] {
-        tooSlow = true;
-        reply->abort(); // finished follows
+RamFetch::RamFetch(QObject* parent, int idleMs, int overallMs)
+    : QObject(parent), idleMs(idleMs), overallMs(overallMs) {
+    missingPlugin.setSingleShot(true);
+    missingPlugin.setInterval(0);
+    connect(&missingPlugin, &QTimer::timeout, this, [this] {
+        RamRead read;
+        read.error = QStringLiteral("部品 %1 がないため、Web 上のリストを読み込めません")
+                         .arg(webFetcherPluginName());
+        emit finished(read);
     });
 }
 
@@ -25,61 +27,45 @@ RamFetch::~RamFetch() {
 
 void RamFetch::start(const QString& url) {
     cancel();
-    if (!network)
-        network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(idleMs);
-    // Redirects stay on http and https (Qt's default policy refuses https to http).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    received.clear();
-    tooLarge = tooSlow = false;
-    reply = network->get(request);
-    reply->setReadBufferSize(kRamFileLimit + 1);
-    connect(reply, &QNetworkReply::readyRead, this, &RamFetch::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &RamFetch::onFinished);
-    overallTimer.start();
+    if (!fetcher) {
+        WebFetcherFactory* factory = webFetcherFactory();
+        if (!factory) {
+            missingPlugin.start();
+            return;
+        }
+        fetcher = factory->createFetcher();
+    }
+    fetcher->start(url, {int(kRamFileLimit), idleMs, overallMs},
+                   [this](const WebDownload& download) { emit finished(readOf(download)); });
 }
 
 void RamFetch::cancel() {
-    overallTimer.stop();
-    if (!reply)
-        return;
-    QNetworkReply* dropped = reply;
-    reply = nullptr;
-    dropped->disconnect(this);
-    dropped->abort();
-    dropped->deleteLater();
+    missingPlugin.stop();
+    if (fetcher)
+        fetcher->cancel();
 }
 
-void RamFetch::onReadyRead() {
-    received += reply->read(kRamFileLimit + 1 - received.size());
-    if (received.size() > kRamFileLimit) {
-        tooLarge = true;
-        reply->abort(); // finished follows
-    }
-}
-
-void RamFetch::onFinished() {
-    overallTimer.stop();
-    QNetworkReply* done = reply;
-    reply = nullptr;
-    done->deleteLater();
-    const QString url = done->url().toString();
+RamRead RamFetch::readOf(const WebDownload& download) const {
     RamRead read;
-    if (tooLarge)
-        read.error = ramTextProblem(received).value_or(QString());
-    else if (tooSlow)
-        read.error =
-            QStringLiteral("%1 秒以内に読み込めませんでした").arg(seconds(overallTimer.interval()));
-    else if (done->error() == QNetworkReply::OperationCanceledError)
-        // Only the idle limit cancels a reply that was not dropped.
+    switch (download.end) {
+    case WebDownload::End::TooLarge:
+        read.error = ramTextProblem(download.bytes).value_or(QString());
+        break;
+    case WebDownload::End::Overdue:
+        read.error = QStringLiteral("%1 秒以内に読み込めませんでした").arg(seconds(overallMs));
+        break;
+    case WebDownload::End::Silent:
         read.error = QStringLiteral("サーバーが %1 秒間応答しません").arg(seconds(idleMs));
-    else if (done->error() != QNetworkReply::NoError)
-        read.error = done->errorString();
-    else if (const std::optional<QString> problem = ramTextProblem(received += done->readAll()))
-        read.error = *problem;
-    else
-        read.entries = parseRamFile(received, url);
-    emit finished(read);
+        break;
+    case WebDownload::End::Failed:
+        read.error = download.error;
+        break;
+    case WebDownload::End::Complete:
+        if (const std::optional<QString> problem = ramTextProblem(download.bytes))
+            read.error = *problem;
+        else
+            read.entries = parseRamFile(download.bytes, download.url);
+        break;
+    }
+    return read;
 }

@@ -3,17 +3,17 @@
 #include "playback/RamReader.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class WebFetcher;
+struct WebDownload;
 
 // Fetches a .ram file from an http(s) URL: at most kRamFileLimit bytes (a longer answer is
 // cut off, not read on), following no redirect to another scheme, within two time limits:
 // the server may not stay silent for idleMs, and the whole list must be in within overallMs
-// (a server sending a byte now and then would hold it for ever otherwise).
+// (a server sending a byte now and then would hold it for ever otherwise). The network
+// part is the web plug-in, loaded on the first fetch.
 class RamFetch : public QObject {
     Q_OBJECT
 public:
@@ -33,14 +33,11 @@ signals:
     void finished(const RamRead& read);
 
 private:
-    void onReadyRead();
-    void onFinished();
+    RamRead readOf(const WebDownload& download) const;
 
-    QNetworkAccessManager* network = nullptr;
-    QPointer<QNetworkReply> reply;
-    QByteArray received;
-    bool tooLarge = false;
-    bool tooSlow = false;
+    std::unique_ptr<WebFetcher> fetcher;
     int idleMs;
-    QTimer overallTimer;
+    int overallMs;
+    // Without the plug-in the fetch ends at once, but still after start returned.
+    QTimer missingPlugin;
 };

@@ -238,7 +238,8 @@ bool dependsOn(const QString& depends, const QString& package) {
 
 TEST_F(DebianPackage, DependsOnWhatTheProgramLoads) {
     const QString depends = field("Depends");
-    for (const char* package : {"libmpv2", "libqt6widgets6", "libasound2"})
+    // Qt's network library comes with the web plug-in, which the player loads, not links.
+    for (const char* package : {"libmpv2", "libqt6widgets6", "libasound2", "libqt6network6"})
         EXPECT_TRUE(dependsOn(depends, package)) << package << " in " << depends.toStdString();
     // Qt loads these plug-ins at run time; the libraries the program links bring them.
     for (const char* plugin :
@@ -261,7 +262,7 @@ TEST_F(DebianPackage, DependsOnWhatTheProgramLoads) {
 TEST_F(DebianPackage, IsOneAMaintainerWouldAccept) {
     const QString contents = runTool("dpkg-deb", {"-c", deb}).output;
     for (const char* file :
-         {"./usr/bin/pelmor", "./usr/share/pelmor/Pelmor.chm",
+         {"./usr/bin/pelmor", "./usr/libexec/pelmor/pelmor-web.so", "./usr/share/pelmor/Pelmor.chm",
           "./usr/share/applications/pelmor.desktop",
           "./usr/share/metainfo/org.example.pelmor.metainfo.xml",
           "./usr/share/mime/packages/pelmor.xml",

@@ -1,8 +1,12 @@
 #include "app/PelmorStyle.h"
 
 #include <QApplication>
+#include <QtPlugin>
 #include <clocale>
 #include <gtest/gtest.h>
+
+// Tests that fetch web lists in their own process find the web plug-in linked in.
+Q_IMPORT_PLUGIN(WebPlugin)
 
 // Unit and widget tests run on the offscreen platform; end-to-end tests start the real
 // binary on the X server of scripts/test and only need Qt for processes and events.
