@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     // start-up's passing buffers (fonts, icons, the engine's first frames) then leave holes
     // in the heap that stay resident for the whole run.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // One heap for all threads: the engine's threads would each get an arena of their own,
+    // whose freed blocks no other thread takes again. Their small blocks are cached per
+    // thread anyway, so they seldom wait for the heap's lock.
+    mallopt(M_ARENA_MAX, 1);
 
     trace(QStringLiteral("main"));
     QApplication app(argc, argv);
