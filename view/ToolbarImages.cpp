@@ -19,7 +19,7 @@ QIcon svgIcon(const QString& resource, int size) {
 
 } // namespace
 
-QList<QIcon> toolbarImages() {
+QStringList toolbarImageResources() {
     static const std::array<const char*, 12> files = {
         "00-play",        "01-pause",
         "02-stop",        "03-next",
@@ -28,9 +28,16 @@ QList<QIcon> toolbarImages() {
         "08-folder-list", "09-unknown-document",
         "10-rewind",      "11-fast-forward",
     };
-    QList<QIcon> images;
+    QStringList resources;
     for (const char* file : files)
-        images.append(svgIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(file)), 16));
+        resources.append(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(file)));
+    return resources;
+}
+
+QList<QIcon> toolbarImages() {
+    QList<QIcon> images;
+    for (const QString& resource : toolbarImageResources())
+        images.append(svgIcon(resource, 16));
     return images;
 }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <QStringList>
 
 // Positions in ImageList1, the toolbar's image list.
 enum ToolbarImageIndex {
@@ -19,6 +20,9 @@ enum ToolbarImageIndex {
     RewindImage = 10,
     FastForwardImage = 11,
 };
+
+// The resource each toolbar image is made from, in index order.
+QStringList toolbarImageResources();
 
 // ImageList1: the twelve 16x16 toolbar images in index order.
 QList<QIcon> toolbarImages();

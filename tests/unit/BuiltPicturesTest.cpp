@@ -9,7 +9,6 @@
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
 namespace {
@@ -53,20 +52,11 @@ void expectBuiltIcon(const QIcon& icon, const QString& resource, const std::vect
 }
 
 TEST(BuiltPicturesTest, ToolbarAndIconsAreTheirSvgsPixelForPixel) {
-    static const std::array<const char*, 12> toolbar = {
-        "00-play",        "01-pause",
-        "02-stop",        "03-next",
-        "04-previous",    "05-always-on-top",
-        "06-repeat-one",  "07-repeat-all",
-        "08-folder-list", "09-unknown-document",
-        "10-rewind",      "11-fast-forward",
-    };
+    const QStringList toolbar = toolbarImageResources();
     const QList<QIcon> images = toolbarImages();
-    ASSERT_EQ(images.size(), qsizetype(toolbar.size()));
+    ASSERT_EQ(images.size(), toolbar.size());
     for (int index = 0; index < images.size(); ++index)
-        expectBuiltIcon(images[index],
-                        QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(toolbar[index])),
-                        {16, 32});
+        expectBuiltIcon(images[index], toolbar[index], {16, 32});
     expectBuiltIcon(appIcon(), QStringLiteral(":/icons/pelmor.svg"), {16, 32, 48, 64});
     expectBuiltIcon(realMediaDocumentIcon(), QStringLiteral(":/icons/doc-realmedia.svg"), {16, 32});
     expectBuiltIcon(mp3DocumentIcon(), QStringLiteral(":/icons/doc-mp3.svg"), {16, 32});
