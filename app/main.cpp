@@ -23,6 +23,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <clocale>
+#include <future>
 #include <malloc.h>
 #include <memory>
 
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
 
     trace(QStringLiteral("main"));
+    // The system mixer is opened meanwhile: ALSA reaches the sound server in a few round trips,
+    // which the window's start need not wait for.
+    std::future<std::unique_ptr<AlsaMixer>> mixer =
+        std::async(std::launch::async, [] { return std::make_unique<AlsaMixer>(); });
     QApplication app(argc, argv);
     QApplication::setStyle(new PelmorStyle);
     const std::future<void> fonts = findFontsMeanwhile();
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
     services.createPlayer = [](const EngineOptions& options) -> PlayerControl* {
         return new MpvPlayer(nullptr, options);
     };
-    services.createMixer = []() -> TAudioMixer* { return new AlsaMixer; };
+    services.createMixer = [&mixer]() -> TAudioMixer* { return mixer.get().release(); };
     // The session bus is reached only when it is needed, after the first frame. Without one
     // both go on: the X screen saver is suspended, no media controls.
     services.createScreenKeeper = []() -> ScreenKeeper* {
