@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,21 +28,6 @@ int lowestInk(const QImage& shot, const QRect& row) {
             if (isInk(shot.pixel(x, y)))
                 return y - row.top();
     return -1;
-}
-
-// The font files a process has mapped, each once, sorted.
-QStringList mappedFonts(qint64 pid) {
-    static const QRegularExpression font(QStringLiteral("\\.(ttf|ttc|otf|otc|pfa|pfb)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QStringList fonts;
-    const QString maps = QString::fromUtf8(readFile(QString("/proc/%1/maps").arg(pid)));
-    for (const QString& line : maps.split('\n')) {
-        const qsizetype path = line.indexOf('/');
-        if (path >= 0 && font.match(line.mid(path)).hasMatch() && !fonts.contains(line.mid(path)))
-            fonts << line.mid(path);
-    }
-    fonts.sort();
-    return fonts;
 }
 
 // A real pelmor playing the first clip of a folder with the list shown, watched through
@@ -201,17 +185,13 @@ TEST_F(FolderListText, UnderAJapaneseLocaleEntriesShowTheirWholeText) {
 TEST_F(FolderListText, UnderACLocaleTheWindowLoadsTheFacesOfAJapaneseOne) {
     ASSERT_NO_FATAL_FAILURE(fillFolder({"a.rm", "b1.rm", "テスト.rm"}, fixture("long.rm")));
     QMap<QString, QStringList> fonts;
-    // fontconfig takes its language from these variables; the locale need not be installed.
     for (const QString locale : {"ja_JP.UTF-8", "C"}) {
-        QProcessEnvironment environment = home.environment();
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "FC_LANG"})
-            environment.remove(variable);
-        environment.insert("LANG", locale);
-        ASSERT_NO_FATAL_FAILURE(start(media.path() + "/a.rm", environment));
+        ASSERT_NO_FATAL_FAILURE(
+            start(media.path() + "/a.rm", underLocale(home.environment(), locale)));
         // Letters, digits and Japanese drawn in the list, the status and the title line.
         ASSERT_TRUE(listed(2)) << "the list never showed its entries under "
                                << locale.toStdString();
-        fonts[locale] = mappedFonts(pelmor->pid());
+        fonts[locale] = mappedFontFiles(pelmor->pid());
         pelmor.reset();
     }
     ASSERT_FALSE(fonts["ja_JP.UTF-8"].isEmpty()) << "no font file mapped";

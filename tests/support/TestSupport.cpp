@@ -101,19 +101,36 @@ QList<quint16> ListenerUrls::listening() const {
     return found;
 }
 
-QStringList mappedBoldFaces() {
-    static const QStringList fontSuffixes = {"ttf", "otf", "ttc", "otc", "pfb"};
-    QStringList faces;
-    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/maps")).split('\n')) {
+QStringList mappedFontFiles(qint64 pid) {
+    static const QStringList fontSuffixes = {"ttf", "otf", "ttc", "otc", "pfa", "pfb"};
+    const QString maps =
+        pid ? QStringLiteral("/proc/%1/maps").arg(pid) : QStringLiteral("/proc/self/maps");
+    QStringList fonts;
+    for (const QByteArray& line : readFile(maps).split('\n')) {
         const qsizetype path = line.indexOf('/');
         if (path < 0)
             continue;
         const QFileInfo file(QString::fromLocal8Bit(line.mid(path)));
-        if (file.fileName().contains(QLatin1String("Bold")) &&
-            fontSuffixes.contains(file.suffix().toLower()) && !faces.contains(file.filePath()))
-            faces << file.filePath();
+        if (fontSuffixes.contains(file.suffix().toLower()) && !fonts.contains(file.filePath()))
+            fonts << file.filePath();
     }
+    fonts.sort();
+    return fonts;
+}
+
+QStringList mappedBoldFaces() {
+    QStringList faces = mappedFontFiles();
+    faces.removeIf([](const QString& face) {
+        return !QFileInfo(face).fileName().contains(QLatin1String("Bold"));
+    });
     return faces;
+}
+
+QProcessEnvironment underLocale(QProcessEnvironment environment, const QString& locale) {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "FC_LANG"})
+        environment.remove(variable);
+    environment.insert("LANG", locale);
+    return environment;
 }
 
 QByteArray readFile(const QString& path) {

@@ -50,9 +50,15 @@ struct ListenerUrls {
     QList<quint16> listening() const;
 };
 
-// The font files mapped into this process whose names say they hold a bold face. Qt maps a
-// face's file when it first loads the face.
+// The font files a process (0: this one) has mapped, each once, sorted. Qt maps a face's
+// file when it first loads the face.
+QStringList mappedFontFiles(qint64 pid = 0);
+// Those of this process whose names say they hold a bold face.
 QStringList mappedBoldFaces();
+
+// environment under locale for Qt and fontconfig alike: fontconfig takes its language from
+// these variables, so the locale need not be installed.
+QProcessEnvironment underLocale(QProcessEnvironment environment, const QString& locale);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

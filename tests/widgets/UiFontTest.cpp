@@ -13,12 +13,9 @@ namespace {
 // The family fontconfig's own matcher gives a name under a Japanese locale, as the window
 // of a Japanese desktop shows it.
 QString familyUnderAJapaneseLocale(const QString& name) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "FC_LANG"})
-        environment.remove(variable);
-    environment.insert("LANG", "ja_JP.UTF-8");
     QProcess match;
-    match.setProcessEnvironment(environment);
+    match.setProcessEnvironment(testing_support::underLocale(
+        QProcessEnvironment::systemEnvironment(), QStringLiteral("ja_JP.UTF-8")));
     match.start("fc-match", {"-f", "%{family[0]}", name});
     if (!match.waitForFinished(10000) || match.exitCode() != 0)
         return {};
