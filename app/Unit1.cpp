@@ -37,10 +37,9 @@ TForm1::TForm1(const TForm1Services& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(uiFontInPixels(12));
-
     // The engine opens and decodes the first clip while the window is built around it.
     startPlayerFirst();
+    setFont(uiFontInPixels(12));
     buildPanels();
     buildToolBar();
     buildMenus();

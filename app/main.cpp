@@ -74,13 +74,22 @@ int main(int argc, char** argv) {
     trace(QStringLiteral("main"));
     // The system mixer is opened meanwhile: ALSA reaches the sound server in a few round trips,
     // which the window's start need not wait for.
+    std::future<std::unique_ptr<StartedEngine>> engine;
     std::future<std::unique_ptr<AlsaMixer>> mixer =
         std::async(std::launch::async, [] { return std::make_unique<AlsaMixer>(); });
+    // The engine starts meanwhile too; the window gives it the user's options and the first
+    // clip. It is created in the "C" locale the program starts in, since QApplication sets
+    // the user's, and it parses numbers by the locale: it starts alongside QApplication only
+    // where the user's locale reads them as "C" does.
+    if (readsNumbersAsC(""))
+        engine = startEngineMeanwhile();
     QApplication app(argc, argv);
     QApplication::setStyle(new PelmorStyle);
     const std::future<void> fonts = findFontsMeanwhile();
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
+    if (!engine.valid())
+        engine = startEngineMeanwhile();
     QApplication::setApplicationName(QStringLiteral("Pelmor"));
     QApplication::setWindowIcon(appIcon());
     if (!installQtJapanese(app))
@@ -89,8 +98,8 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     DesktopShell shell;
     TForm1Services services;
-    services.createPlayer = [](const EngineOptions& options) -> PlayerControl* {
-        return new MpvPlayer(nullptr, options);
+    services.createPlayer = [&engine](const EngineOptions& options) -> PlayerControl* {
+        return new MpvPlayer(nullptr, options, engine.valid() ? engine.get() : nullptr);
     };
     services.createMixer = [&mixer]() -> TAudioMixer* { return mixer.get().release(); };
     // The session bus is reached only when it is needed, after the first frame. Without one

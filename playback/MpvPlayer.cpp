@@ -191,7 +191,8 @@ QList<AudioDevice> deviceList(const mpv_event_property& property) {
 }
 } // namespace
 
-MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions)
+MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions,
+                     std::unique_ptr<StartedEngine> engine)
     : PlayerControl(parent), options(engineOptions) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     failureTimer.setSingleShot(true);
@@ -201,7 +202,11 @@ MpvPlayer::MpvPlayer(QWidget* parent, const EngineOptions& engineOptions)
         loadRamList(fetchingLocation, ram, SourceOrigin::Network);
     });
     positionClock.start();
-    if (!startEngine())
+    if (!engine) {
+        engine = std::make_unique<StartedEngine>();
+        engine->start();
+    }
+    if (!startEngine(*engine))
         reportErrorLater(Severe, QStringLiteral("再生エンジンを起動できません"));
 }
 
@@ -216,50 +221,14 @@ MpvPlayer::~MpvPlayer() {
     }
 }
 
-bool MpvPlayer::startEngine() {
-    mpv = mpv_create();
-    if (!mpv)
+bool MpvPlayer::startEngine(StartedEngine& engine) {
+    if (!engine.isReady())
         return false;
-    // Nothing of the user's mpv setup, nor anything from the network, runs inside.
-    static const char* const fixed[][2] = {
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"osc", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        // The built-in scripts answer keys the engine never gets here; each costs a thread
-        // and a Lua state.
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
-        {"load-auto-profiles", "no"},
-        {"idle", "yes"},
-        {"keep-open", "no"},
-        {"vo", "libmpv"},
-        {"audio-display", "no"}, // cover art is no picture: an MP3 stays audio only
-        // Without a usable sound device a clip still plays to its end, silently.
-        {"audio-fallback-to-null", "yes"},
-        // A media file never makes the engine open anything else: no playlists, references,
-        // archives or edit lists inside it (a playlist the user opens is allowed its own).
-        {"access-references", "no"},
-        {"load-unsafe-playlists", "no"},
-    };
-    for (const auto& option : fixed)
-        mpv_set_option_string(mpv, option[0], option[1]);
+    mpv = engine.takeEngine();
+    surface = createVideoSurface(engine.takeRenderContext(), this);
+    // Nothing is loaded yet, so the user's options take effect as if given at the start.
     for (const auto& [name, value] : engineOptionValues(options))
         mpv_set_option_string(mpv, name.constData(), value.constData());
-    if (mpv_initialize(mpv) < 0) {
-        mpv_terminate_destroy(mpv);
-        mpv = nullptr;
-        return false;
-    }
-    surface = createVideoSurface(mpv, this);
-    if (!surface->isReady()) {
-        surface.reset();
-        mpv_terminate_destroy(mpv);
-        mpv = nullptr;
-        return false;
-    }
     connect(surface.get(), &VideoSurface::updateArriving, this, &MpvPlayer::drainEvents);
     connect(surface.get(), &VideoSurface::frameChanged, this, qOverload<>(&QWidget::update));
     surface->setSize(size());

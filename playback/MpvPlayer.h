@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/EngineOptions.h"
+#include "playback/EngineStart.h"
 #include "playback/LoadFailures.h"
 #include "playback/PlayStateRule.h"
 #include "playback/PlayerControl.h"
@@ -32,7 +33,9 @@ class VideoSurface;
 class MpvPlayer : public PlayerControl {
     Q_OBJECT
 public:
-    explicit MpvPlayer(QWidget* parent = nullptr, const EngineOptions& options = {});
+    // Takes the engine started beforehand, or starts one.
+    explicit MpvPlayer(QWidget* parent = nullptr, const EngineOptions& options = {},
+                       std::unique_ptr<StartedEngine> engine = nullptr);
     ~MpvPlayer() override;
 
     void setSource(const MediaSource& source) override;
@@ -90,7 +93,7 @@ private:
         SourceOrigin origin = SourceOrigin::User;
     };
 
-    bool startEngine();
+    bool startEngine(StartedEngine& engine);
     void observeProperties();
     static void onWakeup(void* self);
     void drainEvents();

@@ -50,21 +50,14 @@ bool takesPixelsAsRendered(QImage::Format format) {
 
 } // namespace
 
-std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv, QWidget* view) {
-    return std::make_unique<SoftwareSurface>(mpv, view);
+std::unique_ptr<VideoSurface> createVideoSurface(mpv_render_context* context, QWidget* view) {
+    return std::make_unique<SoftwareSurface>(context, view);
 }
 
-SoftwareSurface::SoftwareSurface(mpv_handle* mpv, QWidget* view) : view(view) {
-    char apiType[] = MPV_RENDER_API_TYPE_SW;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, apiType},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&context, mpv, params) < 0) {
-        context = nullptr;
-        return;
-    }
-    mpv_render_context_set_update_callback(context, &SoftwareSurface::onEngineUpdate, this);
+SoftwareSurface::SoftwareSurface(mpv_render_context* context, QWidget* view)
+    : context(context), view(view) {
+    if (context)
+        mpv_render_context_set_update_callback(context, &SoftwareSurface::onEngineUpdate, this);
 }
 
 SoftwareSurface::~SoftwareSurface() {
@@ -196,9 +189,11 @@ void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRegio
         painter.fillRect(part, Qt::black);
         return;
     }
-    // Only a paint of the whole view may write all of it.
+    // Only a paint of the whole view may write all of it; an image that holds the frame
+    // already is drawn as it is, since rendering it again costs more than the copy.
     QPoint at;
-    QImage* store = dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
+    QImage* store =
+        !frameCurrent && dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
     if (store) {
         uchar* pixels = store->bits() + at.y() * store->bytesPerLine() + at.x() * 4;
         if (renderInto(pixels, size, store->bytesPerLine(), alphaReadOnScreen())) {

@@ -16,7 +16,8 @@ struct mpv_render_context;
 class SoftwareSurface : public VideoSurface {
     Q_OBJECT
 public:
-    SoftwareSurface(mpv_handle* mpv, QWidget* view);
+    // Takes the engine's software render context (null: none could be made) and frees it.
+    SoftwareSurface(mpv_render_context* context, QWidget* view);
     ~SoftwareSurface() override;
 
     bool isReady() const override { return context != nullptr; }

@@ -8,7 +8,7 @@
 class QPainter;
 class QRegion;
 class QWidget;
-struct mpv_handle;
+struct mpv_render_context;
 
 // Where the engine's picture goes. The player paints whatever the surface holds, so the
 // widget's own painting (and grabbing it) always shows the last frame. Destroying a surface
@@ -40,5 +40,6 @@ signals:
     void frameChanged();
 };
 
-// The surface for this machine: the software renderer, drawing for view.
-std::unique_ptr<VideoSurface> createVideoSurface(mpv_handle* mpv, QWidget* view);
+// The surface for this machine: the engine's software renderer, drawing for view. It takes
+// the render context.
+std::unique_ptr<VideoSurface> createVideoSurface(mpv_render_context* context, QWidget* view);

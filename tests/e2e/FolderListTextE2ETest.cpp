@@ -159,10 +159,8 @@ TEST_F(FolderListText, AShiftJisNameShowsAsItsJapaneseText) {
 TEST_F(FolderListText, UnderAJapaneseLocaleEntriesShowTheirWholeText) {
     // The locale may not be installed: it is made for this test alone.
     QTemporaryDir locales;
-    QProcess localedef;
-    localedef.start("localedef", {"-i", "ja_JP", "-f", "UTF-8", locales.path() + "/ja_JP.UTF-8"});
-    ASSERT_TRUE(localedef.waitForFinished(60000) && localedef.exitCode() == 0)
-        << localedef.readAllStandardError().toStdString();
+    const QString notMade = compileLocale(locales.path(), "ja_JP");
+    ASSERT_TRUE(notMade.isEmpty()) << notMade.toStdString();
     QProcessEnvironment environment = home.environment();
     environment.insert("LOCPATH", locales.path());
     environment.insert("LANG", "ja_JP.UTF-8");

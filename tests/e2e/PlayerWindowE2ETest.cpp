@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,29 @@ TEST(PlayerWindow, StartsWithoutAFileAndSavesWhenTheWindowManagerClosesIt) {
     x11::key(window, "alt+F4");
     EXPECT_EQ(pelmor.waitForExit(), 0);
     EXPECT_TRUE(QFile::exists(home.configDir() + "/Pelmor.ini"));
+}
+
+// The engine reads numbers only with a decimal point: under a locale with a decimal comma it
+// starts after Qt has set that locale and the player has put "C" back for numbers.
+TEST(PlayerWindow, PlaysUnderALocaleWithADecimalComma) {
+    QTemporaryDir locales;
+    const QString notMade = compileLocale(locales.path(), "de_DE");
+    ASSERT_TRUE(notMade.isEmpty()) << notMade.toStdString();
+    ProcessHome home;
+    const TraceLog trace(home.dir.path() + "/trace");
+    QProcessEnvironment environment = home.environment();
+    environment.insert("PELMOR_TRACE_FILE", trace.path());
+    environment.insert("LOCPATH", locales.path());
+    environment.remove("LC_ALL");
+    environment.insert("LC_NUMERIC", "de_DE.UTF-8");
+    PelmorProcess pelmor(environment);
+    ASSERT_TRUE(pelmor.start({fixture("long.rm")}));
+    const QString window = x11::waitForWindow(pelmor.pid());
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return trace.has("frame"); }, 15000)) << "no frame shown";
+    EXPECT_FALSE(trace.has("error"));
+    x11::key(window, "ctrl+q");
+    EXPECT_EQ(pelmor.waitForExit(), 0);
 }
 
 // The file names of what a process has mapped: its program, libraries and plug-ins.

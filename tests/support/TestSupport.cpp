@@ -133,6 +133,17 @@ QProcessEnvironment underLocale(QProcessEnvironment environment, const QString& 
     return environment;
 }
 
+QString compileLocale(const QString& folder, const QString& source, const QString& charmap) {
+    QProcess localedef;
+    localedef.start("localedef",
+                    {"-i", source, "-f", charmap, folder + '/' + source + '.' + charmap});
+    if (!localedef.waitForFinished(60000))
+        return QStringLiteral("localedef did not finish");
+    if (localedef.exitStatus() != QProcess::NormalExit || localedef.exitCode() != 0)
+        return QString::fromLocal8Bit(localedef.readAllStandardError());
+    return {};
+}
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -60,6 +60,12 @@ QStringList mappedBoldFaces();
 // these variables, so the locale need not be installed.
 QProcessEnvironment underLocale(QProcessEnvironment environment, const QString& locale);
 
+// Compiles the locale source (such as "de_DE") with its charmap into folder, as a locale of
+// that name and charmap ("de_DE.UTF-8") for LOCPATH, so it need not be installed. Returns
+// localedef's complaint, or nothing when it is made.
+QString compileLocale(const QString& folder, const QString& source,
+                      const QString& charmap = QStringLiteral("UTF-8"));
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
