@@ -47,10 +47,15 @@ QFont fixedUiFont(int pointSize) {
     return gothic(fixedGothic, gothicFaces().fixed, pointSize);
 }
 
-std::future<void> findFontsMeanwhile() {
-    // The font database fills itself under its own lock on first use, from any thread.
-    return std::async(std::launch::async, [] {
-        gothicFaces();
+std::future<void> findFacesMeanwhile() {
+    return std::async(std::launch::async, [] { gothicFaces(); });
+}
+
+std::future<void> readFontListMeanwhile(std::future<void> faces) {
+    // The font database fills itself under its own lock on first use, from any thread. It
+    // starts once fontconfig is set up, which a second thread would only do again.
+    return std::async(std::launch::async, [faces = std::move(faces)] {
+        faces.wait();
         QFontDatabase::families();
     });
 }

@@ -11,7 +11,8 @@ QFont uiFont(int pointSize);
 QFont uiFontInPixels(int pixelSize);
 QFont fixedUiFont(int pointSize);
 
-// Asks fontconfig for those faces and reads the system's font list on a thread of its own,
-// so the window's first text need not wait for them; the thread is joined when the result
-// goes. Needs the application object.
-std::future<void> findFontsMeanwhile();
+// Asks fontconfig for those faces on a thread of its own, so the window's first text need not
+// wait for them; needs no application object. The thread is joined when the result goes.
+std::future<void> findFacesMeanwhile();
+// Then reads the system's font list on a thread of its own. Needs the application object.
+std::future<void> readFontListMeanwhile(std::future<void> faces);

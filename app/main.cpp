@@ -83,9 +83,11 @@ int main(int argc, char** argv) {
     // where the user's locale reads them as "C" does.
     if (readsNumbersAsC(""))
         engine = startEngineMeanwhile();
+    // And fontconfig's answer for the window's faces; Qt's font list follows once Qt is up.
+    std::future<void> faces = findFacesMeanwhile();
     QApplication app(argc, argv);
     QApplication::setStyle(new PelmorStyle);
-    const std::future<void> fonts = findFontsMeanwhile();
+    const std::future<void> fonts = readFontListMeanwhile(std::move(faces));
     // The engine refuses to start under a locale whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
     if (!engine.valid())

@@ -30,6 +30,9 @@ snd_mixer_t* openMixer(const char* name) {
         snd_mixer_close(handle);
         return nullptr;
     }
+    // The first look at its events costs the sound server's plug-in a few round trips: taken
+    // while the mixer opens, which may be on a thread of its own, not at the first reading.
+    snd_mixer_handle_events(handle);
     return handle;
 }
 
