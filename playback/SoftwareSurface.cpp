@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 #include <mpv/render.h>
 #include <utility>
 
@@ -21,9 +22,12 @@ constexpr qsizetype renderAlignment = 64;
 // Frames only taken in are drawn into a square of one aligned line of pixels.
 constexpr int takeInSide = renderAlignment / 4;
 
+qsizetype alignedStride(int width) {
+    return (width * 4 + renderAlignment - 1) / renderAlignment * renderAlignment;
+}
+
 QImage alignedFrame(const QSize& size) {
-    const qsizetype stride =
-        (size.width() * 4 + renderAlignment - 1) / renderAlignment * renderAlignment;
+    const qsizetype stride = alignedStride(size.width());
     const size_t bytes = size_t(stride) * size_t(size.height());
     void* data = std::aligned_alloc(renderAlignment, bytes);
     if (!data)
@@ -136,7 +140,26 @@ bool SoftwareSurface::renderInto(uchar* pixels, QSize area, qsizetype stride, bo
     return mpv_render_context_render(context, params) >= 0;
 }
 
+bool SoftwareSurface::renderPicture(uchar* pixels, QSize area, qsizetype stride, bool alphaRead) {
+    lastPicture = {area, alphaRead};
+    return renderInto(pixels, area, stride, alphaRead);
+}
+
+// The renderer sets itself up anew for each size and format it draws, which costs more than
+// drawing. A starting clip's frame is therefore taken in at the size and format of the last
+// picture, most likely those its own picture is drawn at next; else a few pixels do.
 void SoftwareSurface::takeInFrame() {
+    if (clip == Clip::Starting && lastPicture.area.isValid()) {
+        const qsizetype stride = alignedStride(lastPicture.area.width());
+        const std::unique_ptr<void, void (*)(void*)> pixels(
+            std::aligned_alloc(renderAlignment, size_t(stride) * lastPicture.area.height()),
+            std::free);
+        if (pixels) {
+            renderInto(static_cast<uchar*>(pixels.get()), lastPicture.area, stride,
+                       lastPicture.alphaRead);
+            return;
+        }
+    }
     alignas(renderAlignment) static quint32 pixels[takeInSide * takeInSide];
     renderInto(reinterpret_cast<uchar*>(pixels), QSize(takeInSide, takeInSide), renderAlignment,
                false);
@@ -149,7 +172,7 @@ void SoftwareSurface::renderFrameImage() {
         return;
     if (frame.size() != size)
         frame = alignedFrame(size);
-    if (frame.isNull() || !renderInto(frame.bits(), frame.size(), frame.bytesPerLine(), true))
+    if (frame.isNull() || !renderPicture(frame.bits(), frame.size(), frame.bytesPerLine(), true))
         return;
     frameCurrent = true;
 }
@@ -196,7 +219,7 @@ void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRegio
         !frameCurrent && dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
     if (store) {
         uchar* pixels = store->bits() + at.y() * store->bytesPerLine() + at.x() * 4;
-        if (renderInto(pixels, size, store->bytesPerLine(), alphaReadOnScreen())) {
+        if (renderPicture(pixels, size, store->bytesPerLine(), alphaReadOnScreen())) {
             renderPending = false;
             // The picture lives in the backing store now.
             frame = QImage();

@@ -32,6 +32,8 @@ private:
     static void onEngineUpdate(void* self);
     void takeUpdate();
     bool renderInto(uchar* pixels, QSize area, qsizetype stride, bool alphaRead);
+    // Renders the picture to be seen, at the size and in the format its next frames take.
+    bool renderPicture(uchar* pixels, QSize area, qsizetype stride, bool alphaRead);
     bool alphaReadOnScreen() const;
     // Takes the engine's frame without drawing it anywhere to be seen.
     void takeInFrame();
@@ -59,5 +61,10 @@ private:
     // The engine holds a frame of this clip that paint draws (else it draws black).
     bool hasFrame = false;
     bool drawnOnce = false;
+    struct RenderTarget {
+        QSize area;
+        bool alphaRead = false;
+    };
+    RenderTarget lastPicture;
     std::atomic<bool> updateQueued{false};
 };
