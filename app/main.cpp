@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
     QObject::connect(&form, &TForm1::startUpShown, &form, [&] {
         mediaControls =
             std::make_unique<MediaControls>(mediaControlsHost, QDBusConnection::sessionBus());
+        // Start-up's passing buffers are freed by now; the pages they leave free in the middle
+        // of the heap go back, which the allocator does only at its top by itself.
+        malloc_trim(0);
     });
     // The sender waits until the handler has returned, question included.
     QObject::connect(

@@ -212,12 +212,11 @@ void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRegio
         painter.fillRect(part, Qt::black);
         return;
     }
-    // Only a paint of the whole view may write all of it; an image that holds the frame
+    // Only a paint of the whole view may write all of it. An image that holds the frame
     // already is drawn as it is, since rendering it again costs more than the copy.
     QPoint at;
-    QImage* store =
-        !frameCurrent && dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
-    if (store) {
+    QImage* store = dirty.contains(target) ? backingStoreUnder(painter, target, at) : nullptr;
+    if (store && !frameCurrent) {
         uchar* pixels = store->bits() + at.y() * store->bytesPerLine() + at.x() * 4;
         if (renderPicture(pixels, size, store->bytesPerLine(), alphaReadOnScreen())) {
             renderPending = false;
@@ -235,6 +234,11 @@ void SoftwareSurface::paint(QPainter& painter, const QRect& target, const QRegio
         return;
     }
     painter.drawImage(part.topLeft(), frame, part.translated(-target.topLeft()));
+    if (store) {
+        // Copied into the backing store, the picture lives there now too.
+        frame = QImage();
+        frameCurrent = false;
+    }
     markFirstDraw();
 }
 
