@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     trace(QStringLiteral("main"));
     // The system mixer is opened meanwhile: ALSA reaches the sound server in a few round trips,
     // which the window's start need not wait for.
-    std::future<std::unique_ptr<StartedEngine>> engine;
     std::future<std::unique_ptr<AlsaMixer>> mixer =
         std::async(std::launch::async, [] { return std::make_unique<AlsaMixer>(); });
     // The engine starts meanwhile too; the window gives it the user's options and the first
     // clip. It is created in the "C" locale the program starts in, since QApplication sets
     // the user's, and it parses numbers by the locale: it starts alongside QApplication only
     // where the user's locale reads them as "C" does.
+    std::future<std::unique_ptr<StartedEngine>> engine;
     if (readsNumbersAsC(""))
         engine = startEngineMeanwhile();
     // And fontconfig's answer for the window's faces; Qt's font list follows once Qt is up.
